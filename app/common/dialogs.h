@@ -1,0 +1,54 @@
+// The one seam through which every modal message box, input dialog, file
+// dialog and progress indication of the program passes.
+//
+// The program installs the Qt implementation at start-up; tests install a
+// scripted one that records what was shown and answers without blocking.
+// Without an installed implementation, messages go to the console and every
+// question is answered as if cancelled.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+struct ShownMessage {
+    int type = 0;  // 1 critical, 2 warning, otherwise information
+    QString title;
+    QString message;
+    QString informative;
+    QString detailed;
+};
+
+class Dialogs {
+public:
+    virtual ~Dialogs() = default;
+
+    // Modal message box with an OK button only.
+    virtual void message(const ShownMessage& shown) = 0;
+    // Yes/No question; true for Yes.
+    virtual bool question(const QString& title, const QString& text) = 0;
+    // One line of text; nullopt when cancelled.
+    virtual std::optional<QString> getText(const QString& title, const QString& label,
+                                           const QString& initial) = 0;
+    // One entry of a list; nullopt when cancelled.
+    virtual std::optional<QString> getItem(const QString& title, const QString& label,
+                                           const QStringList& items, int current) = 0;
+    // File dialogs; an empty text when cancelled.
+    virtual QString openFileName(const QString& caption, const QString& dir,
+                                 const QString& filter) = 0;
+    virtual QString saveFileName(const QString& caption, const QString& dir,
+                                 const QString& filter) = 0;
+    // A modal busy indication while a blocking operation (a download) runs.
+    virtual void progressBegin(const QString& label) { (void)label; }
+    virtual void progressEnd() {}
+};
+
+// The installed implementation (a console fall-back when none is installed).
+Dialogs& dialogs();
+// Installs `impl` (not owned; nullptr restores the console fall-back).
+void setDialogs(Dialogs* impl);
+
+// The program's message box: type 1 critical, 2 warning, any other value
+// information. Returns when the user closes it.
+void InfoDialog(int type, const QString& title, const QString& message,
+                const QString& informative = {}, const QString& detailed = {});

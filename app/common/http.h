@@ -1,0 +1,28 @@
+// The program's HTTP client: blocking GET requests over HTTP and HTTPS, one at
+// a time, with certificates and host names verified and a time-out from the
+// services file. While a request runs, a modal progress indication naming the
+// service is shown through the dialog seam. Each request writes
+// "URL request " + address to the console.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QUrl>
+
+struct HttpReply {
+    enum class Error {
+        None,     // a complete 2xx answer
+        Network,  // connection refused, reset, DNS failure, TLS failure
+        Timeout,  // no complete answer within the time-out
+        Status,   // the server answered with a non-2xx status
+    };
+    Error error = Error::None;
+    int status = 0;       // HTTP status, 0 when none arrived
+    QByteArray body;      // the whole body (also for an error status)
+    QString errorText;    // readable reason for an error
+    bool ok() const { return error == Error::None; }
+};
+
+// GET `url`, waiting for the whole body. `service` names the service in the
+// progress indication. A time-out of 0 or less takes the services file's.
+HttpReply HttpGet(const QUrl& url, const QString& service, int timeoutSeconds = 0);

@@ -1,0 +1,1 @@
+#include "orbcore/orbcore.h"

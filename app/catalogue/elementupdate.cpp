@@ -1,0 +1,8 @@
+#include "catalogue/elementupdate.h"
+
+void CometUpdate() {}
+
+bool DownloadCometData()
+{
+    return false;
+}

@@ -27,35 +27,42 @@ bool ScriptedDialogs::question(const QString& title, const QString&)
     return answer;
 }
 
-template <typename T>
-static T takeFront(std::deque<T>& queue, T fallback)
+static QString takeFront(std::deque<QString>& queue)
 {
     if (queue.empty())
-        return fallback;
-    T value = queue.front();
+        return QString();
+    QString value = queue.front();
     queue.pop_front();
     return value;
 }
 
-std::optional<QString> ScriptedDialogs::getText(const QString&, const QString&, const QString&)
+static std::optional<QString> answerOrCancel(std::deque<QString>& queue)
 {
-    return takeFront<std::optional<QString>>(textAnswers, std::nullopt);
+    const QString answer = takeFront(queue);
+    if (answer.isNull())
+        return std::nullopt;
+    return answer;
 }
 
-std::optional<QString> ScriptedDialogs::getItem(const QString&, const QString&,
-                                                const QStringList&, int)
+std::optional<QString> ScriptedDialogs::getText(const QString&, const QString&, const QString&)
 {
-    return takeFront<std::optional<QString>>(itemAnswers, std::nullopt);
+    return answerOrCancel(textAnswers);
+}
+
+std::optional<QString> ScriptedDialogs::getItem(
+    const QString&, const QString&, const QStringList&, int)
+{
+    return answerOrCancel(itemAnswers);
 }
 
 QString ScriptedDialogs::openFileName(const QString&, const QString&, const QString&)
 {
-    return takeFront<QString>(fileAnswers, QString());
+    return takeFront(fileAnswers);
 }
 
 QString ScriptedDialogs::saveFileName(const QString&, const QString&, const QString&)
 {
-    return takeFront<QString>(fileAnswers, QString());
+    return takeFront(fileAnswers);
 }
 
 void ScriptedDialogs::progressBegin(const QString& label)

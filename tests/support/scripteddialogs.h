@@ -15,13 +15,14 @@ public:
     ScriptedDialogs();
     ~ScriptedDialogs() override;
 
-    QList<ShownMessage> messages;    // every message box, in order
-    QStringList progressLabels;      // every progress indication begun
-    QStringList questionsAsked;      // titles of the questions asked
+    QList<ShownMessage> messages; // every message box, in order
+    QStringList progressLabels; // every progress indication begun
+    QStringList questionsAsked; // titles of the questions asked
 
+    // Answers, taken from the front. A null QString() answers "Cancel".
     std::deque<bool> questionAnswers;
-    std::deque<std::optional<QString>> textAnswers;
-    std::deque<std::optional<QString>> itemAnswers;
+    std::deque<QString> textAnswers;
+    std::deque<QString> itemAnswers;
     std::deque<QString> fileAnswers;
     // Called when a message box is shown (after it is recorded); lets a test
     // act while a modal dialog would be open.
@@ -29,14 +30,14 @@ public:
 
     void message(const ShownMessage& shown) override;
     bool question(const QString& title, const QString& text) override;
-    std::optional<QString> getText(const QString& title, const QString& label,
-                                   const QString& initial) override;
-    std::optional<QString> getItem(const QString& title, const QString& label,
-                                   const QStringList& items, int current) override;
-    QString openFileName(const QString& caption, const QString& dir,
-                         const QString& filter) override;
-    QString saveFileName(const QString& caption, const QString& dir,
-                         const QString& filter) override;
+    std::optional<QString> getText(
+        const QString& title, const QString& label, const QString& initial) override;
+    std::optional<QString> getItem(
+        const QString& title, const QString& label, const QStringList& items, int current) override;
+    QString openFileName(
+        const QString& caption, const QString& dir, const QString& filter) override;
+    QString saveFileName(
+        const QString& caption, const QString& dir, const QString& filter) override;
     void progressBegin(const QString& label) override;
 
     // Titles of the recorded messages, in order.

@@ -188,6 +188,8 @@ void FakeServer::send(QTcpSocket* socket, const FakeAnswer& answer)
         + reasonPhrase(answer.status) + "\r\n";
     head += "Content-Type: " + answer.contentType + "\r\n";
     head += "Content-Length: " + QByteArray::number(answer.body.size()) + "\r\n";
+    if (!answer.location.isEmpty())
+        head += "Location: " + answer.location + "\r\n";
     head += "Connection: close\r\n\r\n";
     const QByteArray body
         = answer.truncateAt >= 0 ? answer.body.left(answer.truncateAt) : answer.body;

@@ -40,6 +40,7 @@ struct FakeAnswer {
     bool close = false; // close the connection without any answer
     int truncateAt = -1; // >= 0: announce the whole body but send only this
                          // many bytes, then close (a broken transfer)
+    QByteArray location; // non-empty: a "Location" header (redirects)
 };
 
 class FakeServer : public QObject {

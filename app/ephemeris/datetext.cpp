@@ -1,50 +1,203 @@
 #include "ephemeris/datetext.h"
 
-double degconvert(const QString&)
+#include "common/numtext.h"
+#include "orbcore/orbcore.h"
+
+#include <QDate>
+#include <QRegularExpression>
+#include <QTime>
+
+#include <cmath>
+#include <cstdio>
+#include <iostream>
+
+namespace {
+
+// A UTC date-time; invalid when the date or the time is impossible (a
+// QDateTime alone would take an impossible time as midnight).
+QDateTime utc(int year, int month, int day, int hour, int minute, int second)
 {
-    return 0;
+    const QDate date(year, month, day);
+    const QTime time(hour, minute, second);
+    if (!date.isValid() || !time.isValid())
+        return {};
+    return QDateTime(date, time, Qt::UTC);
 }
-QDateTime timecvt(const QString&)
+
+// The date-time, or 23:59:59 of the day before when it is impossible.
+QDateTime withDayBefore(const QDateTime& wanted, int year, int month, int day, const QString& text)
 {
-    return {};
+    if (wanted.isValid())
+        return wanted;
+    const QDateTime before = utc(year, month, day - 1, 23, 59, 59);
+    if (before.isValid())
+        return before;
+    throw InputError(QStringLiteral("Impossible date: ") + text);
 }
-QDateTime timecvt2(const QString&)
+
+QStringList dateFields(const QString& text)
 {
-    return {};
+    const QStringList fields = text.split(u'/');
+    if (fields.size() != 3)
+        throw InputError(QStringLiteral("A date needs year/month/day: ") + text);
+    return fields;
 }
-QString cvt2time(const QDateTime&)
+
+} // namespace
+
+double readReal(const QString& field)
 {
-    return {};
+    bool ok = false;
+    const double value = field.trimmed().toDouble(&ok);
+    if (!ok || !std::isfinite(value))
+        throw InputError(QStringLiteral("Not a number: \"%1\"").arg(field));
+    return value;
 }
+
+int readInt(const QString& field)
+{
+    bool ok = false;
+    const int value = field.trimmed().toInt(&ok, 10);
+    if (!ok)
+        throw InputError(QStringLiteral("Not a whole number: \"%1\"").arg(field));
+    return value;
+}
+
+double degconvert(const QString& text)
+{
+    static const QRegularExpression dms(QStringLiteral("^([^dms]+)d([^dms]+)m([^dms]+)s\\s*$"));
+    static const QRegularExpression dm(QStringLiteral("^([^dms]+)d([^dms]+)m\\s*$"));
+    static const QRegularExpression d(QStringLiteral("^([^dms]+)d\\s*$"));
+    if (const auto match = dms.match(text); match.hasMatch())
+        return readReal(match.captured(1)) + readReal(match.captured(2)) / 60.0
+            + readReal(match.captured(3)) / 3600.0;
+    if (const auto match = dm.match(text); match.hasMatch())
+        return readReal(match.captured(1)) + readReal(match.captured(2)) / 60.0;
+    if (const auto match = d.match(text); match.hasMatch())
+        return readReal(match.captured(1));
+    if (text.contains(u'd') || text.contains(u'm') || text.contains(u's'))
+        throw InputError(QStringLiteral("Not an angle: \"%1\"").arg(text));
+    return readReal(text);
+}
+
+QDateTime timecvt(const QString& text)
+{
+    const QStringList fields = dateFields(text);
+    const int year = readInt(fields[0]);
+    const int month = readInt(fields[1]);
+    int day = 0;
+    long long hour = 0;
+    long long minute = 0;
+    const QString& dayText = fields[2];
+    if (const qsizetype point = dayText.indexOf(u'.'); point >= 0) {
+        day = readInt(dayText.left(point));
+        const QString digits = dayText.mid(point + 1).trimmed();
+        for (const QChar c : digits)
+            if (!c.isDigit() || c.unicode() > 127)
+                throw InputError(QStringLiteral("Not a day fraction: \"%1\"").arg(dayText));
+        const double fraction = digits.isEmpty() ? 0.0 : readReal(QStringLiteral("0.") + digits);
+        // The fraction to the nearest second first, so that .15 is 03:36.
+        const long long seconds = std::llround(fraction * 86400.0);
+        hour = seconds / 3600;
+        minute = (seconds % 3600) / 60;
+    } else {
+        day = readInt(dayText);
+    }
+    const QDateTime wanted = hour < 24 ? utc(year, month, day, int(hour), int(minute), 0)
+                                       : utc(year, month, day, 23, 59, 59);
+    return withDayBefore(wanted, year, month, day, text);
+}
+
+QDateTime timecvt2(const QString& text)
+{
+    static const QRegularExpression blanks(QStringLiteral("\\s+"));
+    const QStringList parts = text.split(blanks, Qt::SkipEmptyParts);
+    if (parts.size() != 2)
+        throw InputError(QStringLiteral("A date and a time are needed: ") + text);
+    const QStringList date = dateFields(parts[0]);
+    const QStringList clock = parts[1].split(u':');
+    if (clock.size() != 2)
+        throw InputError(QStringLiteral("A time needs hour:minute: ") + text);
+    const int year = readInt(date[0]);
+    const int month = readInt(date[1]);
+    const int day = readInt(date[2]);
+    const int hour = readInt(clock[0]);
+    const int minute = readInt(clock[1]);
+    const QDateTime wanted = hour < 24 ? utc(year, month, day, hour, minute, 0)
+                                       : utc(year, month, day, hour - 1, 59, 59);
+    return withDayBefore(wanted, year, month, day, text);
+}
+
+QString cvt2time(const QDateTime& datetime)
+{
+    if (!datetime.isValid())
+        throw InputError(QStringLiteral("Invalid date-time"));
+    const QDate date = datetime.date();
+    const QTime time = datetime.time();
+    const double t
+        = date.day() + time.hour() / 24.0 + time.minute() / 1440.0 + time.second() / 86400.0;
+    char buffer[64];
+    std::snprintf(
+        buffer, sizeof buffer, "%4d/%2d/%5.2f", date.year(), date.month(), RoundHalfAway(t, 3));
+    return QString::fromLatin1(buffer);
+}
+
 QString DateNow()
 {
-    return {};
+    const QDate today = QDate::currentDate();
+    return QStringLiteral("%1/%2/%3").arg(today.year()).arg(today.month()).arg(today.day());
 }
-double eDatetoJday(const QString&)
+
+double eDatetoJday(const QString& text)
 {
-    return 0;
+    const QStringList fields = text.split(u'/');
+    if (fields.size() != 3) {
+        std::cout << "Error in input value: " << text.toStdString() << std::endl;
+        throw InputError(QStringLiteral("Error in input value: ") + text);
+    }
+    return orbcore::jday(readReal(fields[0]), readReal(fields[1]), readReal(fields[2]), 0);
 }
-QString JdaytoeDate(double)
+
+QString JdaytoeDate(double jd)
 {
-    return {};
+    if (!std::isfinite(jd))
+        throw InputError(QStringLiteral("Not a Julian Date: ") + PlainNumber(jd));
+    const auto [year, month, day] = orbcore::gdate(jd);
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%d/%02d/%05.2f", int(year), int(month), day);
+    return QString::fromLatin1(buffer);
 }
-QDateTime JdaytoDtime(double)
+
+QDateTime JdaytoDtime(double jd)
 {
-    return {};
+    if (!std::isfinite(jd))
+        throw InputError(QStringLiteral("Not a Julian Date: ") + PlainNumber(jd));
+    const auto [year, month, day] = orbcore::gdate(jd);
+    return DatetoDatetime(int(year), int(month), day);
 }
-QDateTime DatetoDatetime(int, int, double)
+
+QDateTime DatetoDatetime(int year, int month, double day)
 {
-    return {};
+    if (!std::isfinite(day) || std::fabs(day) > 1e6)
+        throw InputError(QStringLiteral("Not a day: ") + PlainNumber(day));
+    const double h = (day - std::trunc(day)) * 24.0;
+    const double m = (h - std::trunc(h)) * 60.0;
+    const double s = (m - std::trunc(m)) * 60.0;
+    const QDateTime result = utc(year, month, int(day), int(h), int(m), int(s));
+    if (!result.isValid())
+        throw InputError(
+            QStringLiteral("Impossible date: %1/%2/%3").arg(year).arg(month).arg(PlainNumber(day)));
+    return result;
 }
-DateHour readDateHour(const QString&, const QString&)
+
+DateHour readDateHour(const QString& date, const QString& time)
 {
-    return {};
-}
-double readReal(const QString&)
-{
-    return 0;
-}
-int readInt(const QString&)
-{
-    return 0;
+    const QStringList d = date.split(u'/');
+    if (d.size() < 3)
+        throw InputError(QStringLiteral("A date needs year/month/day: ") + date);
+    const QStringList t = time.split(u':');
+    if (t.size() < 2)
+        throw InputError(QStringLiteral("A time needs hour:minute: ") + time);
+    return { readReal(d[0]), readReal(d[1]), readReal(d[2]),
+        readReal(t[0]) + readReal(t[1]) / 60.0 };
 }

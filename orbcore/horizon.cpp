@@ -1,24 +1,85 @@
-// Not implemented yet: every result is NaN.
+// Horizon coordinates, rise/set times at a given depth and the best time to
+// observe a body during the night.
+#include "orbcore/numeric.h"
 #include "orbcore/orbcore.h"
 
-#include <limits>
+#include <cmath>
 
 namespace orbcore {
+
+using namespace detail;
+
 namespace {
-    constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+
+    // Time of day in 0 <= T < 24 hours from a fraction of days q of any
+    // sign. For a negative whole q the fraction is 0 and adding 24 would give
+    // 24 itself; that is midnight, 0.
+    double timeOfDay(double q)
+    {
+        double t = (q - truncate(q)) * 24;
+        if (q < 0)
+            t += 24;
+        if (t >= 24)
+            t -= 24;
+        return t;
+    }
+
+} // namespace
+
+AzAlt objaltaaz(double siderealTime, double ra, double dec, double latitude)
+{
+    const double q = (siderealTime - ra + 12) / 24;
+    const double h = rad(((q - truncate(q)) * 24 - 12) * 15);
+    const double d = rad(dec);
+    const double phi = rad(latitude);
+    const double x = std::sin(phi) * std::cos(h) * std::cos(d) - std::cos(phi) * std::sin(d);
+    const double y = std::sin(h) * std::cos(d);
+    double az = deg(std::atan2(y, x));
+    if (az < 0)
+        az += 360;
+    double alt
+        = deg(std::atan2(std::sin(phi) * std::sin(d) + std::cos(phi) * std::cos(h) * std::cos(d),
+            std::sqrt(x * x + y * y)));
+    if (alt > -20)
+        alt += 1.02 / std::tan(rad(alt + 10.3 / (alt + 5.11))) / 60;
+    return { az, alt };
 }
 
-AzAlt objaltaaz(double, double, double, double)
+Crossings riseset(double sunLongitude, double ra, double dec, double longitude, double latitude,
+    double depression)
 {
-    return { nan, nan };
+    const double q = ((15 * ra - (deg(sunLongitude) + 180) - longitude) / 15) / 24;
+    const double t = timeOfDay(q);
+    const double phi = rad(latitude);
+    const double d = rad(dec);
+    const double x = (std::sin(rad(-depression)) - std::sin(phi) * std::sin(d))
+        / (std::cos(phi) * std::cos(d));
+    if (!(x >= -1 && x <= 1))
+        return { t + 12, t + 12 };
+    const double h0 = deg(std::acos(x)) / 15.04107;
+    return { t + h0, t - h0 };
 }
-Crossings riseset(double, double, double, double, double, double)
+
+double transit(double reference, double longitude, double ra, double evening, double morning)
 {
-    return { nan, nan };
-}
-double transit(double, double, double, double, double)
-{
-    return nan;
+    const double t = timeOfDay((15 * ra - reference - longitude) / 15.04107 / 24);
+    const double tz = evening;
+    const double tv = morning;
+    if (tv > tz) {
+        if (t >= tz && t <= tv)
+            return t;
+        if (t < tz)
+            return (24 - tv + t) > (tz - t) ? tz : tv;
+        return (t - tv) > (24 - t + tz) ? tz : tv;
+    }
+    if (tz == tv)
+        return 0;
+    if (tz > tv) {
+        if (t > tz || t < tv)
+            return t;
+        return (t - tv) > (tz - t) ? tz : tv;
+    }
+    return 0; // a limit is not a number
 }
 
 } // namespace orbcore

@@ -1,16 +1,150 @@
-// Not implemented yet: every result is NaN.
+// Heliocentric position of a body on a Kepler orbit of any eccentricity.
+#include "orbcore/numeric.h"
 #include "orbcore/orbcore.h"
 
-#include <limits>
+#include <algorithm>
+#include <cmath>
 
 namespace orbcore {
-namespace {
-    constexpr double nan = std::numeric_limits<double>::quiet_NaN();
-}
 
-HelioPosition truear(double, double, double, double, double, double)
+using namespace detail;
+
+namespace {
+
+    // Branch limits of the eccentricity: below the first, Kepler's equation of
+    // the ellipse; up to the second, the near-parabolic series; beyond, the
+    // hyperbolic Kepler equation.
+    constexpr double ellipseLimit = 0.9999;
+    constexpr double seriesLimit = 1.001;
+    constexpr double convergence = 1e-6;
+    // Never reached for 0 <= e < 1 (a few dozen steps at most); it only
+    // bounds the work for meaningless input such as a negative eccentricity.
+    constexpr int maxSteps = 200;
+
+    struct Anomaly {
+        double r;
+        double v;
+    };
+
+    // Eccentric anomaly of the ellipse for mean anomaly m (rad, any value).
+    // The anomaly is solved for |m| reduced to [0, pi], where the function
+    // E - e sin E - m is increasing and convex: every Newton step from the
+    // usual starting value lands at or above the root, and from there the
+    // steps descend to it monotonically, kept below pi. So no input stalls,
+    // also with e close to 1, and the root is the same as for the unreduced
+    // anomaly (up to whole turns, which do not change the position).
+    double eccentricAnomaly(double m, double e)
+    {
+        const double reduced = std::remainder(m, twoPi);
+        const double sign = reduced < 0 ? -1.0 : 1.0;
+        const double mm = std::fabs(reduced);
+        double ea = std::clamp(mm + e * std::sin(mm) * (1 + e * std::cos(mm)), 0.0, pi);
+        double change;
+        int steps = 0;
+        do {
+            double next = ea - (ea - e * std::sin(ea) - mm) / (1 - e * std::cos(ea));
+            next = std::clamp(next, 0.0, pi);
+            change = next - ea;
+            ea = next;
+        } while (std::fabs(change) > convergence && ++steps < maxSteps);
+        return sign * ea;
+    }
+
+    Anomaly ellipse(double q, double e, double t)
+    {
+        const double a = q / (1 - e);
+        const double ea = eccentricAnomaly(t * gaussK / std::pow(a, 1.5), e);
+        const double x = a * (std::cos(ea) - e);
+        const double y = a * std::sqrt(1 - e * e) * std::sin(ea);
+        return { std::sqrt(x * x + y * y), std::atan2(y, x) };
+    }
+
+    Anomaly parabola(double q, double t)
+    {
+        const double w = 1.5 * gaussK / std::sqrt(2.0) * t / std::pow(q, 1.5);
+        const double b = std::sqrt(w * w + 1);
+        const double s = std::cbrt(w + b) - std::cbrt(b - w);
+        return { q * (1 + s * s), 2 * std::atan(s) };
+    }
+
+    Anomaly nearParabola(double q, double e, double t)
+    {
+        const double w = 0.75 * gaussK * t * std::sqrt((1 + e) / (q * q * q));
+        const double b = std::sqrt(1 + w * w);
+        const double s = std::cbrt(b + w) - std::cbrt(b - w);
+        const double s2 = s * s;
+        const double f = (1 - e) / (1 + e);
+        const double c = s2 / (1 + s2);
+        const double h = f * c;
+        const double g = h * c;
+        const double a1 = 0.6666666666666666 + 0.4 * s2;
+        const double a2 = 1.4 + 0.9428571428571428 * s2 + 0.21142857142857144 * s2 * s2;
+        const double a3
+            = s2 * (2.4685714285714284 + 0.8497777777777777 * s2 + 0.05333333333333334 * s2 * s2);
+        // tan(v/2): the parabolic s corrected for the eccentricity.
+        const double w2 = s * (1 + h * (a1 + a2 * g + a3 * g * g));
+        // The distance follows from the corrected anomaly, r = q(1+e)/(1+e cos v).
+        // With the uncorrected s it would be off by up to a few parts in a
+        // thousand within this branch and jump at both of its limits.
+        return { q * (1 + w2 * w2) / (1 + f * w2 * w2), 2 * std::atan(w2) };
+    }
+
+    // Hyperbolic anomaly H with e sinh H - H = m. For m >= 0 the function is
+    // increasing and convex; the start is the least of three upper bounds of
+    // the root, so Newton's steps descend to it monotonically.
+    double hyperbolicAnomaly(double m, double e)
+    {
+        const double sign = m < 0 ? -1.0 : 1.0;
+        const double mm = std::fabs(m);
+        const double cubic = std::cbrt(6 * mm / e);
+        double h = std::min({ cubic, mm / (e - 1), std::asinh((mm + cubic) / e) });
+        double change;
+        int steps = 0;
+        do {
+            const double next = h - (e * std::sinh(h) - h - mm) / (e * std::cosh(h) - 1);
+            change = next - h;
+            h = next;
+        } while (
+            std::fabs(change) > convergence * std::max(1.0, std::fabs(h)) && ++steps < maxSteps);
+        return sign * h;
+    }
+
+    Anomaly hyperbola(double q, double e, double t)
+    {
+        const double a = q / (e - 1); // semi-major axis, taken positive
+        const double h = hyperbolicAnomaly(t * gaussK / std::pow(a, 1.5), e);
+        const double x = a * (e - std::cosh(h));
+        const double y = a * std::sqrt(e * e - 1) * std::sinh(h);
+        return { std::sqrt(x * x + y * y), std::atan2(y, x) };
+    }
+
+    Anomaly onOrbit(double q, double e, double t)
+    {
+        if (e < ellipseLimit)
+            return ellipse(q, e, t);
+        if (e == 1)
+            return parabola(q, t);
+        if (e > seriesLimit)
+            return hyperbola(q, e, t);
+        if (e >= ellipseLimit)
+            return nearParabola(q, e, t);
+        return { 0, 0 }; // e is not a number
+    }
+
+} // namespace
+
+HelioPosition truear(double q, double e, double t, double w, double node, double incl)
 {
-    return { nan, nan, nan };
+    const Anomaly pos = onOrbit(q, e, t);
+    const double u = rad(w) + pos.v;
+    const double om = rad(node);
+    const double i = rad(incl);
+    const double x
+        = pos.r * (std::cos(om) * std::cos(u) - std::sin(om) * std::sin(u) * std::cos(i));
+    const double y
+        = pos.r * (std::sin(om) * std::cos(u) + std::cos(om) * std::sin(u) * std::cos(i));
+    const double z = pos.r * std::sin(u) * std::sin(i);
+    return { pos.r, std::atan2(y, x), std::atan2(z, std::sqrt(x * x + y * y)) };
 }
 
 } // namespace orbcore

@@ -156,7 +156,7 @@ RaDec sunradec(double distance, double longitude, double obliquity);
    before), argument of perihelion w, ascending node node, inclination incl
    (deg). Ellipse for e < 0.9999, series for 0.9999 <= e <= 1.001 (e != 1),
    closed form for e = 1, hyperbolic Kepler equation for e > 1.001.
-   e NaN gives r = 0 and the direction of the node. */
+   e NaN gives r = 0. */
 HelioPosition truear(double q, double e, double t, double w, double node, double incl);
 
 /* Geocentric RA (h), Dec (deg) and distance (AU) of a body at heliocentric

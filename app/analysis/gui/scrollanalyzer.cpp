@@ -1,0 +1,14 @@
+#include "analysis/gui/scrollanalyzer.h"
+
+Analyzer::Analyzer(QWidget* parent)
+    : QWidget(parent)
+{
+    setMinimumSize(800, 540);
+}
+
+ScrollAnalyzer::ScrollAnalyzer(QWidget* parent)
+    : QScrollArea(parent)
+    , w(new Analyzer)
+{
+    setWidget(w);
+}

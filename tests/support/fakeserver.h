@@ -19,7 +19,9 @@
 // exact query (as sent, percent-encoded) wins over a route given for the path
 // alone; a request without a route gets 404. requests() lists every request
 // target exactly as received ("/path?query", percent-encoding kept), so
-// tests can assert the exact URL a download asked for.
+// tests can assert the exact URL a download asked for. Note: Qt's network
+// stack sends a request once more when the connection closes without any
+// answer (serveClose), so such a target may be listed twice.
 #pragma once
 
 #include <QByteArray>

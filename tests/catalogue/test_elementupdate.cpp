@@ -1,0 +1,284 @@
+// The element update and the comet data download against the fake services.
+#include "catalogue/elementupdate.h"
+#include "support/fakeserver.h"
+#include "support/scripteddialogs.h"
+#include "support/workdir.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString elementsFile = "config-files/Elements.txt";
+const QString cometDataFile = "config-files/CometData.dat";
+const QString listPath = "/iau/Ephemerides/Comets/Soft00Cmt.txt";
+const QString dataPath = "/data/CometData.dat";
+const QByteArray oldList = "old element list\n";
+
+// The distinct request targets. A connection closed without an answer is
+// tried once more by the network stack, so the same target may come twice.
+QString requested(const FakeServer& server)
+{
+    QStringList targets = server.requests();
+    targets.removeDuplicates();
+    return targets.join(u' ');
+}
+
+// An element-like body of exactly `size` bytes.
+QByteArray listOfSize(qsizetype size)
+{
+    const QByteArray line = "    CK25A010  2025 10 08.4915  0.298592  1.000142  108.1021  "
+                            "335.8221  144.4818  20251231  12.0  4.0  C/2025 A1 (Test)\n";
+    QByteArray body;
+    while (body.size() + line.size() <= size)
+        body += line;
+    body += QByteArray(size - body.size(), '\n');
+    return body;
+}
+
+void setAge(const QString& path, qint64 seconds)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.setFileTime(
+        QDateTime::currentDateTimeUtc().addSecs(-seconds), QFileDevice::FileModificationTime));
+}
+
+qint64 modifiedAt(const QString& path)
+{
+    return QFileInfo(path).lastModified().toSecsSinceEpoch();
+}
+
+QString updatedConsole(const FakeServer& server, const char* last)
+{
+    return "updating comet orbit elements ...\nURL request " + server.baseUrl() + listPath + "\n"
+        + last + "\n";
+}
+
+struct AgeCase {
+    const char* name;
+    qint64 ageSeconds; // < 0: no Elements.txt
+    bool requested;
+};
+
+class ElementAge : public ::testing::TestWithParam<AgeCase> { };
+
+TEST_P(ElementAge, DecidesWhetherTheListIsRequested)
+{
+    const AgeCase& c = GetParam();
+    TempWorkDir work;
+    ScriptedDialogs shown;
+    FakeServer server;
+    PointServicesAt(server);
+    const QByteArray list = listOfSize(60000);
+    server.serve(listPath, list);
+    if (c.ageSeconds >= 0) {
+        work.write(elementsFile, oldList);
+        setAge(elementsFile, c.ageSeconds);
+    }
+
+    testing::internal::CaptureStdout();
+    CometUpdate();
+    const QString console = QString::fromStdString(testing::internal::GetCapturedStdout());
+
+    if (c.requested) {
+        EXPECT_EQ(server.requests(), QStringList { listPath });
+        EXPECT_EQ(work.read(elementsFile), list);
+        EXPECT_EQ(console, updatedConsole(server, "orbit elements updated"));
+        EXPECT_GE(modifiedAt(elementsFile), QDateTime::currentSecsSinceEpoch() - 60);
+    } else {
+        EXPECT_EQ(server.requestCount(), 0);
+        EXPECT_EQ(work.read(elementsFile), oldList);
+        EXPECT_EQ(console, "");
+    }
+    EXPECT_TRUE(shown.messages.isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Rule, ElementAge,
+    ::testing::Values(AgeCase { "Fresh", 60, false },
+        AgeCase { "SevenHours59Minutes", 7 * 3600 + 59 * 60, false },
+        AgeCase { "EightHoursAndOneSecond", 8 * 3600 + 1, true },
+        AgeCase { "EightHoursAndOneMinute", 8 * 3600 + 60, true }, AgeCase { "Missing", -1, true }),
+    [](const ::testing::TestParamInfo<AgeCase>& info) { return info.param.name; });
+
+struct AnswerCase {
+    const char* name;
+    std::function<void(FakeServer&)> arrange;
+    bool replaced;
+    QByteArray expectedBody; // for replaced files
+    bool timeoutDialog;
+};
+
+class ElementAnswer : public ::testing::TestWithParam<AnswerCase> { };
+
+TEST_P(ElementAnswer, ReplacesTheListOnlyWithAWholeLargeList)
+{
+    const AnswerCase& c = GetParam();
+    TempWorkDir work;
+    ScriptedDialogs shown;
+    FakeServer server;
+    PointServicesAt(server, 1);
+    c.arrange(server);
+    work.write(elementsFile, oldList);
+    setAge(elementsFile, 9 * 3600);
+    const qint64 oldTime = modifiedAt(elementsFile);
+
+    testing::internal::CaptureStdout();
+    CometUpdate();
+    const QString console = QString::fromStdString(testing::internal::GetCapturedStdout());
+
+    EXPECT_EQ(requested(server), listPath);
+    if (c.replaced) {
+        EXPECT_EQ(work.read(elementsFile), c.expectedBody);
+        EXPECT_EQ(console, updatedConsole(server, "orbit elements updated"));
+    } else {
+        EXPECT_EQ(work.read(elementsFile), oldList);
+        EXPECT_EQ(modifiedAt(elementsFile), oldTime);
+        EXPECT_EQ(console, updatedConsole(server, "ERROR: orbit elements update failed"));
+    }
+    // No temporary file is left behind.
+    EXPECT_EQ(QDir("config-files").entryList(QDir::Files).join(u' '), "Elements.txt services.dat");
+    if (c.timeoutDialog) {
+        ASSERT_EQ(shown.messages.size(), 1);
+        EXPECT_EQ(shown.messages[0].type, 1);
+        EXPECT_EQ(shown.messages[0].title, "Connection timed out");
+        EXPECT_EQ(shown.messages[0].message, "Connection timed out to " + server.baseUrl());
+    } else {
+        EXPECT_TRUE(shown.messages.isEmpty());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, ElementAnswer,
+    ::testing::Values(
+        AnswerCase { "RealList",
+            [](FakeServer& s) { s.serveFile(listPath, testData("services/Soft00Cmt.txt")); }, true,
+            [] {
+                QFile f(testData("services/Soft00Cmt.txt"));
+                return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+            }(),
+            false },
+        AnswerCase { "Exactly50001Bytes",
+            [](FakeServer& s) { s.serve(listPath, listOfSize(50001)); }, true, listOfSize(50001),
+            false },
+        AnswerCase { "Exactly50000Bytes",
+            [](FakeServer& s) { s.serve(listPath, listOfSize(50000)); }, false, {}, false },
+        AnswerCase { "ShortErrorPage",
+            [](FakeServer& s) {
+                s.serve(listPath, "<html><body>Service unavailable</body></html>");
+            },
+            false, {}, false },
+        AnswerCase { "ErrorStatusWithALargeBody",
+            [](FakeServer& s) { s.serveStatus(listPath, 503, listOfSize(60000)); }, false, {},
+            false },
+        AnswerCase {
+            "NotFound", [](FakeServer& s) { s.serveStatus(listPath, 404); }, false, {}, false },
+        AnswerCase { "ClosedWithoutAnswer", [](FakeServer& s) { s.serveClose(listPath); }, false,
+            {}, false },
+        AnswerCase { "TruncatedBody",
+            [](FakeServer& s) { s.serveTruncated(listPath, listOfSize(120000), 70000); }, false, {},
+            false },
+        AnswerCase { "TimedOut",
+            [](FakeServer& s) { s.serveSlow(listPath, listOfSize(60000), 2500); }, false, {},
+            true }),
+    [](const ::testing::TestParamInfo<AnswerCase>& info) { return info.param.name; });
+
+TEST(CometUpdate, WithoutNetworkCreatesNothingAndShowsNothing)
+{
+    TempWorkDir work;
+    ScriptedDialogs shown;
+    PointServicesAtNothing(1);
+
+    testing::internal::CaptureStdout();
+    CometUpdate();
+    const std::string console = testing::internal::GetCapturedStdout();
+
+    EXPECT_FALSE(work.exists(elementsFile));
+    EXPECT_TRUE(shown.messages.isEmpty());
+    EXPECT_NE(console.find("ERROR: orbit elements update failed\n"), std::string::npos);
+}
+
+QByteArray recordedCometData()
+{
+    QFile file(testData("services/CometData.dat"));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+struct DataCase {
+    const char* name;
+    QByteArray before; // content of CometData.dat before the download
+    std::function<void(FakeServer&)> arrange;
+    bool stored;
+    bool timeoutDialog;
+};
+
+class CometDataDownload : public ::testing::TestWithParam<DataCase> { };
+
+TEST_P(CometDataDownload, StoresOnlyACompleteList)
+{
+    const DataCase& c = GetParam();
+    TempWorkDir work;
+    ScriptedDialogs shown;
+    FakeServer server;
+    PointServicesAt(server, 1);
+    c.arrange(server);
+    work.write(cometDataFile, c.before);
+
+    testing::internal::CaptureStdout();
+    const bool stored = DownloadCometData();
+    const std::string console = testing::internal::GetCapturedStdout();
+
+    EXPECT_EQ(stored, c.stored);
+    EXPECT_EQ(requested(server), dataPath);
+    EXPECT_EQ(console, ("URL request " + server.baseUrl() + dataPath + "\n").toStdString());
+    EXPECT_EQ(work.read(cometDataFile), c.stored ? recordedCometData() : c.before);
+    if (c.timeoutDialog) {
+        ASSERT_EQ(shown.messages.size(), 1);
+        EXPECT_EQ(shown.messages[0].type, 1);
+        EXPECT_EQ(shown.messages[0].title, "Connection timed out");
+        EXPECT_EQ(shown.messages[0].message, "Connection timed out to " + server.baseUrl());
+    } else {
+        EXPECT_TRUE(shown.messages.isEmpty());
+    }
+}
+
+void serveRecorded(FakeServer& s)
+{
+    s.serveFile(dataPath, testData("services/CometData.dat"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, CometDataDownload,
+    ::testing::Values(DataCase { "FirstStart", "", serveRecorded, true, false },
+        DataCase {
+            "NotFound", "", [](FakeServer& s) { s.serveStatus(dataPath, 404); }, false, false },
+        DataCase { "TimedOut", "",
+            [](FakeServer& s) { s.serveSlow(dataPath, recordedCometData(), 2500); }, false, true },
+        DataCase { "ClosedWithoutAnswer", "", [](FakeServer& s) { s.serveClose(dataPath); }, false,
+            false },
+        DataCase { "EmptyBody", "", [](FakeServer& s) { s.serve(dataPath, ""); }, false, false },
+        DataCase { "MarkupPage", "",
+            [](FakeServer& s) { s.serve(dataPath, "\n<!DOCTYPE html><html>Login</html>"); }, false,
+            false },
+        DataCase { "TruncatedKeepsGoodContent", recordedCometData(),
+            [](FakeServer& s) { s.serveTruncated(dataPath, recordedCometData(), 100); }, false,
+            false }),
+    [](const ::testing::TestParamInfo<DataCase>& info) { return info.param.name; });
+
+TEST(DownloadCometData, WithoutNetworkLeavesTheFileEmpty)
+{
+    TempWorkDir work;
+    ScriptedDialogs shown;
+    PointServicesAtNothing(1);
+    work.write(cometDataFile, "");
+
+    EXPECT_FALSE(DownloadCometData());
+
+    EXPECT_TRUE(work.exists(cometDataFile));
+    EXPECT_EQ(work.read(cometDataFile), "");
+    EXPECT_TRUE(shown.messages.isEmpty());
+}
+
+} // namespace

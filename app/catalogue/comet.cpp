@@ -1,0 +1,186 @@
+#include "catalogue/comet.h"
+
+#include "catalogue/cataloguefiles.h"
+#include "catalogue/elementline.h"
+#include "common/numtext.h"
+#include "ephemeris/datetext.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+namespace {
+
+QString typeOf(const QString& destig)
+{
+    const QString head = destig.left(4);
+    if (head.contains(u'P') || head.contains(u'D'))
+        return QStringLiteral("P");
+    if (head.contains(u'I'))
+        return QStringLiteral("I");
+    if (head.contains(u'A'))
+        return QStringLiteral("A");
+    return QStringLiteral("C");
+}
+
+void reportSkipped(const QString& destig, const QString& line)
+{
+    std::printf("skipped element line of %s that cannot be read: %s\n", qPrintable(destig),
+        qPrintable(line.trimmed()));
+    std::fflush(stdout);
+}
+
+// Year, month and day of a perihelion key, for ordering the returns.
+std::tuple<double, double, double> keyOrder(const QString& key)
+{
+    const QStringList parts = key.split(u'/');
+    auto at = [&](int i) { return i < parts.size() ? parts[i].toDouble() : 0.0; };
+    return { at(0), at(1), at(2) };
+}
+
+// A day limit of a MagParams.dat entry: "inf" is an open end.
+std::optional<double> dayLimit(const QString& text, double open)
+{
+    const QString t = text.trimmed();
+    if (t == QStringLiteral("inf"))
+        return open;
+    bool ok = false;
+    const double v = t.toDouble(&ok);
+    return ok ? std::optional<double>(v) : std::nullopt;
+}
+
+} // namespace
+
+QString WithMagParams(const QString& elementText, double h0, double n)
+{
+    return elementText.left(90) + QString::asprintf("%6.2f %5.2f ", h0, n) + elementText.mid(102);
+}
+
+std::optional<MagPair> comet::ReadMPCline(const QString& line)
+{
+    const std::optional<ElementFields> fields = ParseElementLine(line);
+    if (!fields)
+        return std::nullopt;
+    const QString text = ElementText(line);
+    elements.insert(PerihelionKey(line), text);
+    return MagPair { fields->h0, fields->n };
+}
+
+void comet::LoadComet(const QString& designation)
+{
+    elements.clear();
+    perihelions.clear();
+    magparams.clear();
+    destig = designation;
+    typ = typeOf(designation);
+
+    std::optional<MagPair> last; // H0 and n of the last line stored
+    auto store = [&](const QString& line) {
+        if (const auto mag = ReadMPCline(line))
+            last = mag;
+        else
+            reportSkipped(designation, line);
+    };
+
+    if (typ == QStringLiteral("P")) {
+        for (const QString& line : MatchingLines(kCometDataPath, designation))
+            store(line);
+        for (const QString& line : MatchingLines(kCustomElementsPath, designation)) {
+            name = NameField(line);
+            store(line);
+        }
+        for (const QString& line : MatchingLines(kElementsPath, designation)) {
+            if (!ParseElementLine(line)) {
+                reportSkipped(designation, line);
+                continue;
+            }
+            name = NameField(line);
+            if (elements.isEmpty()) {
+                store(line);
+                continue;
+            }
+            // The current return replaces the stored sets of its year; a
+            // line of a year without a stored return is not used.
+            const QString year = PerihelionKey(line).left(4);
+            bool sameYear = false;
+            for (auto it = elements.begin(); it != elements.end();) {
+                if (it.key().left(4) == year) {
+                    sameYear = true;
+                    it = elements.erase(it);
+                } else {
+                    ++it;
+                }
+            }
+            if (sameYear)
+                store(line);
+        }
+    } else {
+        QStringList lines = MatchingLines(kElementsPath, designation);
+        lines += MatchingLines(kCustomElementsPath, designation);
+        for (const QString& line : lines) {
+            name = NameField(line);
+            store(line);
+        }
+    }
+
+    perihelions = elements.keys();
+    std::stable_sort(perihelions.begin(), perihelions.end(),
+        [](const QString& a, const QString& b) { return keyOrder(a) < keyOrder(b); });
+
+    for (const QString& line : FileLines(kMagParamsPath)) {
+        if (line.section(u',', 0, 0) == designation)
+            magparams << line;
+    }
+    if (magparams.isEmpty() && last && last->h0 != 0.0) {
+        magparams << designation + u',' + PlainNumber(last->h0) + u',' + PlainNumber(last->n)
+                + QStringLiteral(",inf,inf");
+    }
+}
+
+FoundElements comet::FindElements(const QString& date) const
+{
+    const QDateTime at = timecvt(date);
+    FoundElements found;
+    bool any = false;
+    for (const QString& key : perihelions) {
+        QDateTime peri;
+        try {
+            peri = timecvt(key);
+        } catch (const InputError&) {
+            continue;
+        }
+        if (!peri.isValid() || !at.isValid())
+            continue;
+        const double days = static_cast<double>(peri.secsTo(at)) / 86400.0;
+        // Perihelions run oldest first: of two equally near, the earlier stays.
+        if (!any || std::abs(days) < std::abs(found.days)) {
+            found = { elements.value(key), days, key };
+            any = true;
+        }
+    }
+    if (!any)
+        return {};
+
+    const QString* chosen = nullptr;
+    double h0 = 0.0, n = 0.0;
+    for (const QString& entry : magparams) {
+        const QStringList f = entry.split(u',');
+        if (f.size() < 5)
+            continue;
+        bool okH = false, okN = false;
+        const double eh = f[1].trimmed().toDouble(&okH);
+        const double en = f[2].trimmed().toDouble(&okN);
+        const auto first = dayLimit(f[3], -9999.0);
+        const auto lastDay = dayLimit(f[4], 9999.0);
+        if (!okH || !okN || !first || !lastDay)
+            continue;
+        if (*first - 0.2 <= found.days && found.days < *lastDay + 0.2) {
+            chosen = &entry;
+            h0 = eh;
+            n = en;
+        }
+    }
+    if (chosen)
+        found.elements = WithMagParams(found.elements, h0, n);
+    return found;
+}

@@ -1,0 +1,55 @@
+// A comet with every element set the catalogue files know for it, and the
+// choice of the set that belongs to a date.
+#pragma once
+
+#include <QMap>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+// H0 and the slope n of a catalogue line.
+struct MagPair {
+    double h0 = 0.0;
+    double n = 0.0;
+};
+
+// The element set chosen for a date.
+struct FoundElements {
+    QString elements; // element text, ready for ephem::readdb
+    double days = 0.0; // days from perihelion, negative before it
+    QString perihelion; // perihelion key of the set ("2017/04/12.9563")
+};
+
+class comet {
+public:
+    QString typ = QStringLiteral("C"); // "P" periodic/defunct, "I", "A", "C"
+    QString destig; // the designation it was loaded for
+    QString name; // name field of the supplying line
+    QMap<QString, QString> elements; // perihelion key -> element text
+    QStringList perihelions; // keys of elements, oldest first
+    QStringList magparams; // MagParams.dat lines of the comet
+
+    // Gathers every element set of `destig` from CometData.dat (periodic
+    // comets only), CustomElements.dat and Elements.txt, and its photometric
+    // parameters from MagParams.dat (or one default entry from the catalogue
+    // line's H0 and n). Matching lines that break the reading rules are
+    // skipped with a console line.
+    void LoadComet(const QString& destig);
+
+    // Stores the element set of a catalogue line under its perihelion key
+    // (replacing a set with the same key) and returns its H0 and n; nullopt,
+    // storing nothing, when the line breaks the reading rules.
+    std::optional<MagPair> ReadMPCline(const QString& line);
+
+    // The element set whose perihelion is nearest to the date text
+    // ("2012/04/03.25", padded forms accepted), with the MagParams.dat range
+    // that holds the date (0.2-day margin, last match wins) written into
+    // characters 90-101. Of two sets equally near, the earlier perihelion.
+    // An empty result (empty element text) when no set can be used; throws
+    // InputError when the date text cannot be read.
+    FoundElements FindElements(const QString& date) const;
+};
+
+// The element text with H0 and n written over characters 90-101 as
+// "{:6.2f} {:5.2f} " (13 characters; the name moves one character right).
+QString WithMagParams(const QString& elementText, double h0, double n);

@@ -1,0 +1,80 @@
+#include "catalogue/elementline.h"
+
+#include <QRegularExpression>
+
+namespace {
+
+QStringList blankSplit(const QString& text)
+{
+    static const QRegularExpression blanks(QStringLiteral("\\s+"));
+    return text.split(blanks, Qt::SkipEmptyParts);
+}
+
+bool readReal(const QString& text, double& value)
+{
+    bool ok = false;
+    value = text.toDouble(&ok);
+    return ok;
+}
+
+bool readWhole(const QString& text, int& value)
+{
+    bool ok = false;
+    value = text.toInt(&ok);
+    return ok;
+}
+
+} // namespace
+
+QString WithoutLineEnd(const QString& line)
+{
+    qsizetype end = line.size();
+    if (end > 0 && line[end - 1] == u'\n')
+        --end;
+    if (end > 0 && line[end - 1] == u'\r')
+        --end;
+    return line.left(end);
+}
+
+std::optional<ElementFields> ParseElementLine(const QString& line)
+{
+    const QString text = WithoutLineEnd(line);
+    ElementFields f;
+    const QStringList orbit = blankSplit(text.mid(14, 67));
+    if (orbit.size() != 8 || !readWhole(orbit[0], f.year) || !readWhole(orbit[1], f.month)
+        || !readReal(orbit[2], f.day) || !readReal(orbit[3], f.q) || !readReal(orbit[4], f.e)
+        || !readReal(orbit[5], f.peri) || !readReal(orbit[6], f.node)
+        || !readReal(orbit[7], f.incl))
+        return std::nullopt;
+    f.epoch = text.mid(81, 9);
+    f.epoch.remove(u' ');
+    if (!f.epoch.isEmpty()) {
+        if (f.epoch.size() != 8)
+            return std::nullopt;
+        for (QChar c : f.epoch)
+            if (c < u'0' || c > u'9')
+                return std::nullopt;
+    }
+    const QStringList mag = blankSplit(text.mid(90, 12));
+    if (mag.size() != 2 || !readReal(mag[0], f.h0) || !readReal(mag[1], f.n))
+        return std::nullopt;
+    f.name = NameField(text);
+    return f;
+}
+
+QString NameField(const QString& line)
+{
+    return WithoutLineEnd(line).mid(102, 57).trimmed();
+}
+
+QString PerihelionKey(const QString& line)
+{
+    // Characters 14-28 in every conforming line; taking the first three
+    // numbers of the orbit columns keeps the key whole when they are shifted.
+    return blankSplit(WithoutLineEnd(line).mid(14, 67)).mid(0, 3).join(u'/');
+}
+
+QString ElementText(const QString& line)
+{
+    return WithoutLineEnd(line).left(159);
+}

@@ -1,33 +1,213 @@
 #include "ephemeris/ephem.h"
 
+#include "ephemeris/datetext.h"
 #include "ephemeris/inputerror.h"
+#include "orbcore/orbcore.h"
 
-void ephem::readdb(const QString&, double, double)
+#include <QRegularExpression>
+
+#include <cmath>
+#include <numbers>
+
+namespace {
+
+constexpr double dayZero = 2451543.5; // JD of day number 0
+constexpr double nodeRate = 3.82394e-05; // precession of the node (deg/day)
+constexpr double degrees = 180.0 / std::numbers::pi;
+
+QStringList fieldsOf(const QString& line, int from, int to)
 {
-    throw InputError(QStringLiteral("element reading is not available yet"));
+    static const QRegularExpression blanks(QStringLiteral("\\s+"));
+    return line.mid(from, to - from).split(blanks, Qt::SkipEmptyParts);
 }
 
-void ephem::compute(
-    const QString&, const QString&, const QStringList&, double, double, double, double, double)
+bool isDigits(const QString& text)
 {
+    for (const QChar c : text)
+        if (c < u'0' || c > u'9')
+            return false;
+    return true;
 }
 
-HorizonPlace calcSun(const QString&, const QString&, double, double)
+// The Sun for a day number: its orbcore position and ecliptic x, y.
+struct Sun {
+    orbcore::SunPosition pos;
+    orbcore::SunXY xy;
+};
+
+Sun sunAt(double d)
 {
-    return { 0, 0 };
+    const orbcore::SunPosition pos = orbcore::sunpos(d);
+    return { pos, orbcore::suncoords(pos.longitude, pos.distance) };
 }
 
-MoonPlace calcMoon(const QString&, const QString&, double, double)
+// The twilight limit (evening or morning) recomputed with the Sun of `d`.
+double twilightWith(double d, double longitude, double latitude, double depression, bool evening)
 {
-    return { 0, 0, 0 };
+    const Sun sun = sunAt(d);
+    const auto [ra, dec] = orbcore::sunrade(sun.xy.x, sun.xy.y, sun.pos.obliquity);
+    const auto [later, earlier]
+        = orbcore::riseset(sun.pos.longitude, ra, dec, longitude, latitude, depression);
+    return evening ? later : earlier;
 }
 
-double StarAlt(double, double, const QString&, const QString&, double, double)
+} // namespace
+
+void ephem::readdb(const QString& line, double h0Given, double nGiven)
 {
-    return 0;
+    const QStringList orbit = fieldsOf(line, 14, 81);
+    if (orbit.size() != 8)
+        throw InputError(
+            QStringLiteral("Element line needs eight orbit numbers in columns 14-80: ") + line);
+    const int year = readInt(orbit[0]);
+    const int month = readInt(orbit[1]);
+    const double values[6] = { readReal(orbit[2]), readReal(orbit[3]), readReal(orbit[4]),
+        readReal(orbit[5]), readReal(orbit[6]), readReal(orbit[7]) };
+
+    double epoch[3] = { eyear, emonth, eday };
+    const QString epochText = line.mid(81, 9).trimmed();
+    if (!epochText.isEmpty()) {
+        if (epochText.size() != 8 || !isDigits(epochText))
+            throw InputError(QStringLiteral("Element line epoch is not YYYYMMDD: ") + line);
+        epoch[0] = readReal(epochText.mid(0, 4));
+        epoch[1] = readReal(epochText.mid(4, 2));
+        epoch[2] = readReal(epochText.mid(6, 2));
+    }
+
+    double magnitude[2] = { h0Given, nGiven };
+    if (h0Given == 0 && nGiven == 0) {
+        const QStringList photometry = fieldsOf(line, 90, 102);
+        if (photometry.size() < 2)
+            throw InputError(
+                QStringLiteral("Element line needs H0 and n in columns 90-101: ") + line);
+        magnitude[0] = readReal(photometry[0]);
+        magnitude[1] = readReal(photometry[1]);
+    }
+
+    // Everything was read: only now change the object.
+    tyear = year;
+    tmonth = month;
+    tday = values[0];
+    q = values[1];
+    e = values[2];
+    peri = values[3];
+    node = values[4];
+    incl = values[5];
+    eyear = epoch[0];
+    emonth = epoch[1];
+    eday = epoch[2];
+    h0 = magnitude[0];
+    n = magnitude[1];
+    name = line.mid(102, 57).trimmed();
 }
 
-SkyPlace j2000rade(double ra, double de, const QString&, const QString&)
+void ephem::compute(const QString& date, const QString& time, const QStringList& options,
+    double longitude, double latitude, double /*zone*/, double depression, double epoch)
 {
-    return { ra, de };
+    const DateHour when = readDateHour(date, time);
+    const double perihelion = orbcore::jday(tyear, tmonth, tday, 0) - dayZero;
+    const double jd = orbcore::jday(when.year, when.month, when.day, when.hour);
+    const double d = jd - dayZero;
+    const Sun sun = sunAt(d);
+    if (!options.contains(QStringLiteral("comet")))
+        return;
+
+    // Position, distances and magnitude of the comet at day number dn with
+    // the Sun of that day; returns the Sun-comet and Earth-comet distances.
+    const auto place = [&](double dn, const Sun& s) {
+        const double nodeOfDate = node - nodeRate * (365.2422 * (epoch - 2000.0) - dn);
+        const auto helio = orbcore::truear(q, e, dn - perihelion, peri, nodeOfDate, incl);
+        const auto geo = orbcore::objradec(
+            helio.r, helio.longitude, helio.latitude, s.xy.x, s.xy.y, s.pos.obliquity);
+        ra = geo.ra;
+        de = geo.dec;
+        r = helio.r;
+        dist = geo.delta;
+        mag = h0 + 5.0 * std::log10(dist) + 2.5 * n * std::log10(r);
+    };
+    place(d, sun);
+
+    const double earthSun = sun.pos.distance;
+    if (options.contains(QStringLiteral("extend"))) {
+        const double sidereal = orbcore::lst(longitude, jd).lst;
+        const auto [azimuth, altitude] = orbcore::objaltaaz(sidereal, ra, de, latitude);
+        az = azimuth;
+        alt = altitude;
+        elong = std::acos((earthSun * earthSun + dist * dist - r * r) / (2 * earthSun * dist))
+            * degrees;
+        phase = std::acos((r * r + dist * dist - earthSun * earthSun) / (2 * r * dist)) * degrees;
+    }
+    if (options.contains(QStringLiteral("phasec"))) {
+        const auto [phaseTerm, forwardTerm] = orbcore::phasec(earthSun, r, dist);
+        phasec = phaseTerm;
+        forwscac = forwardTerm;
+    }
+    if (options.contains(QStringLiteral("bestt"))) {
+        const double reference = sun.pos.longitude * degrees + 180.0;
+        const auto [sunRa, sunDec] = orbcore::sunrade(sun.xy.x, sun.xy.y, sun.pos.obliquity);
+        const auto [later, earlier]
+            = orbcore::riseset(sun.pos.longitude, sunRa, sunDec, longitude, latitude, depression);
+        tz = later;
+        tv = earlier;
+        if (tz != tv) {
+            for (int i = 0; i < 4; ++i) {
+                const double dz = orbcore::jday(when.year, when.month, when.day, tz) - dayZero;
+                tz = twilightWith(dz + 1.0, longitude, latitude, depression, true);
+            }
+            for (int i = 0; i < 4; ++i) {
+                const double dv = orbcore::jday(when.year, when.month, when.day, tv) - dayZero;
+                tv = twilightWith(dv, longitude, latitude, depression, false);
+            }
+        }
+        btime = orbcore::transit(reference, longitude, ra, tz, tv);
+        // The comet at the best time, seen from the Earth of the best time.
+        const double best = orbcore::jday(when.year, when.month, when.day, btime) - dayZero;
+        place(best, sunAt(best));
+    }
+}
+
+HorizonPlace calcSun(const QString& date, const QString& time, double longitude, double latitude)
+{
+    const DateHour when = readDateHour(date, time);
+    const double jd = orbcore::jday(when.year, when.month, when.day, when.hour);
+    const auto sun = orbcore::sunpos(jd - dayZero);
+    const auto [ra, dec] = orbcore::sunradec(sun.distance, sun.longitude, sun.obliquity);
+    const auto [azimuth, altitude]
+        = orbcore::objaltaaz(orbcore::lst(longitude, jd).lst, ra, dec, latitude);
+    return { azimuth, altitude };
+}
+
+MoonPlace calcMoon(const QString& date, const QString& time, double longitude, double latitude)
+{
+    const DateHour when = readDateHour(date, time);
+    const double jd = orbcore::jday(when.year, when.month, when.day, when.hour);
+    const double d = jd - dayZero;
+    const auto sun = orbcore::sunpos(d);
+    const auto moon = orbcore::moonpos(d, sun.obliquity);
+    const auto [azimuth, altitude]
+        = orbcore::objaltaaz(orbcore::lst(longitude, jd).lst, moon.ra, moon.dec, latitude);
+    const double parallax = std::asin(1.0 / moon.distance) * degrees;
+    const double topocentric = altitude - parallax * std::cos(altitude / degrees);
+    const double elongation
+        = std::acos(std::cos(sun.longitude - moon.longitude) * std::cos(moon.latitude));
+    const double phaseAngle = std::numbers::pi - elongation;
+    return { azimuth, topocentric, (1.0 + std::cos(phaseAngle)) / 2.0 };
+}
+
+double StarAlt(double ra, double de, const QString& date, const QString& time, double longitude,
+    double latitude)
+{
+    const DateHour when = readDateHour(date, time);
+    const double jd = orbcore::jday(when.year, when.month, when.day, when.hour);
+    const auto [raOfDate, deOfDate] = orbcore::appradec(ra, de, jd);
+    return orbcore::objaltaaz(orbcore::lst(longitude, jd).lst, raOfDate, deOfDate, latitude)
+        .altitude;
+}
+
+SkyPlace j2000rade(double ra, double de, const QString& date, const QString& time)
+{
+    const DateHour when = readDateHour(date, time);
+    const double jd = orbcore::jday(when.year, when.month, when.day, when.hour);
+    const auto [raJ2000, deJ2000] = orbcore::normradec(ra, de, jd);
+    return { raJ2000, deJ2000 };
 }

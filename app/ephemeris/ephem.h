@@ -13,7 +13,7 @@
 // does not touch keep their values; reading new elements keeps the results.
 class ephem {
 public:
-    QString name; // designation and name of the comet
+    QString name {}; // designation and name of the comet
     int tyear = 0; // perihelion time: year, month, day with fraction (UT)
     int tmonth = 0;
     double tday = 0;

@@ -123,8 +123,9 @@ struct PixelOffset {
    jday(2000, 1, 1, 12) = 2451545.0. */
 double jday(double year, double month, double day, double hour);
 
-/* Calendar date of a Julian Date: Gregorian after JD 2299160.5 (1582
-   October 15), Julian up to then. gdate(2451545.0) = {2000, 1, 1.5}. */
+/* Calendar date of a Julian Date: Gregorian from JD 2299160.5 (1582
+   October 15, 0h) on, Julian before. gdate(2451545.0) = {2000, 1, 1.5}.
+   A JD that is not a number gives year and month 0 and a NaN day. */
 CalendarDate gdate(double jd);
 
 /* Sidereal time for an east longitude (deg) at a Julian Date. */

@@ -205,6 +205,20 @@ TEST(Finddt, ZeroAtPerihelionForEveryEccentricity)
         }
 }
 
+TEST(Finddt, RoundingBelowPerihelionIsStillPerihelion)
+{
+    // One unit in the last place inside q puts the arccosine argument above
+    // 1 by rounding only: that is perihelion, not NaN.
+    const double eccentricities[] = { 0.2, 0.6, 0.97, 1.2, 3.0 };
+    for (double e : eccentricities) {
+        SCOPED_TRACE(e);
+        const double q = 0.7;
+        const double dt = orbcore::finddt(std::nextafter(q, 0.0), q, e);
+        EXPECT_FALSE(std::isnan(dt));
+        EXPECT_NEAR(dt, 0.0, 1e-3);
+    }
+}
+
 TEST(Finddt, OutsideTheOrbitIsNotANumber)
 {
     EXPECT_TRUE(std::isnan(orbcore::finddt(0.9, 1, 0.5))); // inside perihelion

@@ -40,13 +40,15 @@ inline int toInt(double x)
     return static_cast<int>(t);
 }
 
-// Right ascension in hours from an angle in radians: negative angles get 2pi
-// added, then degrees divided by 15.
+// Right ascension in hours (0 <= RA < 24) from an angle in radians from
+// atan2: negative angles get 2pi added, then degrees are divided by 15. A
+// negative angle too small to change 2pi would give 24 itself; that is 0.
 inline double raHours(double angle)
 {
     if (angle < 0)
         angle += twoPi;
-    return deg(angle) / 15.0;
+    const double hours = deg(angle) / 15.0;
+    return hours >= 24.0 ? hours - 24.0 : hours;
 }
 
 // The inputs of arccosine / area hyperbolic cosine that leave their domain

@@ -89,6 +89,18 @@ TEST(Sunrade, QuadrantsAndRange)
     }
 }
 
+TEST(Sunrade, AngleJustBelowZeroIsZeroHoursNot24)
+{
+    // atan2 gives -1e-20 rad; adding 2 pi leaves 2 pi, which would be 24h.
+    const auto [ra, dec] = orbcore::sunrade(1.0, -1e-20, 23.4393 * d2r);
+    EXPECT_GE(ra, 0.0);
+    EXPECT_LT(ra, 24.0);
+    EXPECT_NEAR(dec, 0.0, 1e-12);
+    const double geoRa = orbcore::objradec(0, 0, 0, 1.0, -1e-20, 0.4).ra;
+    EXPECT_LT(geoRa, 24.0);
+    EXPECT_LT(orbcore::appradec(-1e-18, 0, 2451545.0).ra, 24.0);
+}
+
 TEST(Objradec, BodyAtTheSunIsTheSun)
 {
     const double d = 8999.5;

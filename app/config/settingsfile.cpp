@@ -139,7 +139,7 @@ SettingsData ReadSettings()
         if (shown.last().isEmpty())
             shown.removeLast();
         if (shown.size() < 6) {
-            data.problems << QStringLiteral("settings.dat has %1 lines instead of 6; what is "
+            data.problems << QStringLiteral("settings.dat holds %1 of its 6 lines; what is "
                                             "missing is taken from a new configuration.")
                                  .arg(shown.size());
         }

@@ -52,6 +52,14 @@ HttpReply HttpGet(const QUrl& url, const QString& service, int timeoutSeconds)
         result.errorText = QStringLiteral("Invalid address");
         return result;
     }
+    // Names under the reserved ".invalid" domain never resolve: such an
+    // address stands for a service without a configured server, so no
+    // lookup is made (and none can run into a time-out).
+    if (url.host().endsWith(u".invalid", Qt::CaseInsensitive)) {
+        result.error = HttpReply::Error::Network;
+        result.errorText = QStringLiteral("No server configured");
+        return result;
+    }
     if (timeoutSeconds <= 0)
         timeoutSeconds = LoadServices().timeoutSeconds;
 

@@ -32,10 +32,11 @@ Services DefaultServices()
     s.mpc = QStringLiteral("https://www.minorplanetcenter.net");
     s.cobs = QStringLiteral("https://cobs.si");
     s.vizier = QStringLiteral("https://vizier.cds.unistra.fr");
-    // The program's own data server has no public address. The reserved
-    // ".invalid" name never resolves, so the one-time comet data download
-    // fails at once (no waiting for a time-out) and leaves CometData.dat
-    // empty; point "data" at a real server to fill it.
+    // The program's own data server has no public address. A name under the
+    // reserved ".invalid" domain never resolves and HttpGet requests nothing
+    // from it, so the one-time comet data download fails at once, silently,
+    // and leaves CometData.dat empty; point "data" at a real server (and
+    // delete the empty file) to fill it.
     s.data = QStringLiteral("https://data.olvek.invalid");
     s.timeoutSeconds = 30;
     return s;

@@ -281,4 +281,20 @@ TEST(DownloadCometData, WithoutNetworkLeavesTheFileEmpty)
     EXPECT_TRUE(shown.messages.isEmpty());
 }
 
+TEST(DownloadCometData, TheDefaultDataServerIsNotAskedAndLeavesTheFileEmpty)
+{
+    TempWorkDir work; // no services.dat: the defaults
+    ScriptedDialogs shown;
+    work.write(cometDataFile, "");
+
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(DownloadCometData());
+    const std::string console = testing::internal::GetCapturedStdout();
+
+    EXPECT_EQ(console, "URL request https://data.olvek.invalid/data/CometData.dat\n");
+    EXPECT_EQ(work.read(cometDataFile), "");
+    EXPECT_TRUE(shown.messages.isEmpty());
+    EXPECT_TRUE(shown.progressLabels.isEmpty());
+}
+
 } // namespace

@@ -147,11 +147,12 @@ TEST(HttpGet, SendsTheAddressUnchangedAndWritesItToTheConsole)
     EXPECT_EQ(shown.progressLabels, QStringList { "COBS" });
 }
 
-TEST(HttpGet, RefusesAddressesThatAreNotHttp)
+TEST(HttpGet, RefusesAddressesThatAreNotHttpOrHaveNoServer)
 {
     TempWorkDir work;
     ScriptedDialogs shown;
-    for (const char* address : { "file:///etc/passwd", "ftp://example.org/x", "no address" }) {
+    for (const char* address : { "file:///etc/passwd", "ftp://example.org/x", "no address",
+             "https://data.olvek.invalid/data/CometData.dat" }) {
         SCOPED_TRACE(address);
         const HttpReply reply = HttpGet(QUrl(address), "Test service");
         EXPECT_EQ(reply.error, HttpReply::Error::Network);

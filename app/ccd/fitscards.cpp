@@ -1,0 +1,152 @@
+#include "ccd/fitscards.h"
+
+namespace {
+
+constexpr int kCardLength = 80;
+
+QString padCard(QString card)
+{
+    if (card.size() > kCardLength)
+        card.truncate(kCardLength);
+    return card.leftJustified(kCardLength, QLatin1Char(' '));
+}
+
+QString cardKey(const QString& card)
+{
+    return card.left(8).trimmed().toUpper();
+}
+
+// The value field of a "KEY     = value / comment" card.
+std::optional<QString> cardValue(const QString& card)
+{
+    if (card.size() < 10 || card.mid(8, 2) != QLatin1String("= "))
+        return std::nullopt;
+    const QString rest = card.mid(10);
+    int i = 0;
+    while (i < rest.size() && rest[i] == QLatin1Char(' '))
+        ++i;
+    if (i < rest.size() && rest[i] == QLatin1Char('\'')) {
+        QString out;
+        for (int j = i + 1; j < rest.size(); ++j) {
+            if (rest[j] == QLatin1Char('\'')) {
+                if (j + 1 < rest.size() && rest[j + 1] == QLatin1Char('\'')) {
+                    out += QLatin1Char('\'');
+                    ++j;
+                    continue;
+                }
+                // Trailing blanks of a string value are not significant.
+                while (out.endsWith(QLatin1Char(' ')))
+                    out.chop(1);
+                return out;
+            }
+            out += rest[j];
+        }
+        return std::nullopt; // unterminated string
+    }
+    const int slash = rest.indexOf(QLatin1Char('/'), i);
+    const QString v = (slash < 0 ? rest.mid(i) : rest.mid(i, slash - i)).trimmed();
+    if (v.isEmpty())
+        return std::nullopt;
+    return v;
+}
+
+} // namespace
+
+FitsHeader::FitsHeader(const QStringList& cards)
+{
+    cards_.reserve(cards.size());
+    for (const QString& c : cards) {
+        const QString card = padCard(c);
+        if (cardKey(card) == QLatin1String("END"))
+            continue;
+        cards_.append(card);
+    }
+}
+
+int FitsHeader::indexOf(const QString& key) const
+{
+    const QString k = key.trimmed().toUpper();
+    for (int i = 0; i < cards_.size(); ++i)
+        if (cardKey(cards_[i]) == k)
+            return i;
+    return -1;
+}
+
+std::optional<QString> FitsHeader::value(const QString& key) const
+{
+    const int i = indexOf(key);
+    if (i < 0)
+        return std::nullopt;
+    return cardValue(cards_[i]);
+}
+
+std::optional<double> FitsHeader::number(const QString& key) const
+{
+    const auto v = value(key);
+    if (!v)
+        return std::nullopt;
+    QString t = *v;
+    t.replace(QLatin1Char('D'), QLatin1Char('E')).replace(QLatin1Char('d'), QLatin1Char('e'));
+    bool ok = false;
+    const double d = t.toDouble(&ok);
+    if (!ok)
+        return std::nullopt;
+    return d;
+}
+
+QString FitsHeader::numberCard(const QString& key, double value)
+{
+    QString v = QString::number(value, 'G', 17);
+    if (!v.contains(QLatin1Char('.')) && !v.contains(QLatin1Char('E')))
+        v += QLatin1Char('.');
+    return padCard(key.leftJustified(8, QLatin1Char(' '), true) + QLatin1String("= ")
+        + v.rightJustified(20, QLatin1Char(' ')));
+}
+
+QString FitsHeader::stringCard(const QString& key, const QString& value)
+{
+    QString v = value;
+    v.replace(QLatin1Char('\''), QLatin1String("''"));
+    QString quoted = QLatin1Char('\'') + v.leftJustified(8, QLatin1Char(' ')) + QLatin1Char('\'');
+    return padCard(key.leftJustified(8, QLatin1Char(' '), true) + QLatin1String("= ")
+        + quoted.leftJustified(20, QLatin1Char(' ')));
+}
+
+void FitsHeader::setCard(const QString& key, const QString& card)
+{
+    const int i = indexOf(key);
+    if (i >= 0)
+        cards_[i] = card;
+    else
+        cards_.append(card);
+}
+
+void FitsHeader::setNumber(const QString& key, double value)
+{
+    setCard(key, numberCard(key, value));
+}
+
+void FitsHeader::setString(const QString& key, const QString& value)
+{
+    setCard(key, stringCard(key, value));
+}
+
+QByteArray FitsHeader::text() const
+{
+    QByteArray out;
+    out.reserve((cards_.size() + 1) * kCardLength);
+    for (const QString& card : cards_) {
+        QByteArray b = card.toLatin1();
+        for (char& ch : b)
+            if (static_cast<unsigned char>(ch) < 32 || static_cast<unsigned char>(ch) > 126)
+                ch = '?';
+        out += b;
+    }
+    out += padCard(QStringLiteral("END")).toLatin1();
+    return out;
+}
+
+QString FitsHeader::displayText() const
+{
+    return cards_.join(QLatin1Char('\n'));
+}

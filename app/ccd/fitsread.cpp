@@ -1,0 +1,119 @@
+#include "ccd/fitsread.h"
+
+#include <QFile>
+#include <fitsio.h>
+#include <new>
+
+namespace {
+
+QString fitsErrorText(int status)
+{
+    char text[FLEN_STATUS] = { 0 };
+    fits_get_errstatus(status, text);
+    return QString::fromLatin1(text);
+}
+
+class FitsHandle {
+public:
+    ~FitsHandle()
+    {
+        if (fptr) {
+            int status = 0;
+            fits_close_file(fptr, &status);
+        }
+    }
+    fitsfile* fptr = nullptr;
+};
+
+FitsImageFile failed(FitsImageFile out, const QString& why)
+{
+    out.status = FitsImageFile::Status::Failed;
+    out.error = why;
+    out.image = {};
+    return out;
+}
+
+} // namespace
+
+FitsImageFile ReadFitsImage(const QString& path)
+{
+    FitsImageFile out;
+    FitsHandle file;
+    int status = 0;
+    const QByteArray name = QFile::encodeName(path);
+    if (ffdkopn(&file.fptr, name.constData(), READONLY, &status)) {
+        file.fptr = nullptr;
+        return failed(
+            out, QStringLiteral("not a readable FITS file (%1)").arg(fitsErrorText(status)));
+    }
+
+    int nkeys = 0;
+    if (fits_get_hdrspace(file.fptr, &nkeys, nullptr, &status))
+        return failed(
+            out, QStringLiteral("the header cannot be read (%1)").arg(fitsErrorText(status)));
+    QStringList cards;
+    cards.reserve(nkeys);
+    for (int i = 1; i <= nkeys; ++i) {
+        char card[FLEN_CARD] = { 0 };
+        if (fits_read_record(file.fptr, i, card, &status))
+            return failed(
+                out, QStringLiteral("the header cannot be read (%1)").arg(fitsErrorText(status)));
+        cards.append(QString::fromLatin1(card));
+    }
+    out.header = FitsHeader(cards);
+
+    int naxis = 0;
+    if (fits_get_img_dim(file.fptr, &naxis, &status))
+        return failed(
+            out, QStringLiteral("the primary HDU is not an image (%1)").arg(fitsErrorText(status)));
+    out.naxis = naxis;
+    if (naxis <= 0)
+        return failed(out, QStringLiteral("the primary HDU holds no image data (NAXIS = 0)"));
+    std::vector<LONGLONG> dims(std::size_t(naxis), 0);
+    if (fits_get_img_sizell(file.fptr, naxis, dims.data(), &status))
+        return failed(
+            out, QStringLiteral("the image size cannot be read (%1)").arg(fitsErrorText(status)));
+    for (LONGLONG d : dims)
+        out.axes.append(d);
+    for (LONGLONG d : dims)
+        if (d <= 0)
+            return failed(
+                out, QStringLiteral("the primary HDU holds no image data (an axis of length 0)"));
+
+    if (naxis != 2 && naxis != 3) {
+        out.status = FitsImageFile::Status::OtherAxes;
+        out.error = QStringLiteral("the image has %1 axes").arg(naxis);
+        return out;
+    }
+    if (dims[0] > 1000000 || dims[1] > 1000000)
+        return failed(out, QStringLiteral("the image is too large"));
+
+    ImageArray img;
+    img.cols = int(dims[0]);
+    img.rows = int(dims[1]);
+    // A cube's plane 1 (the green plane of red, green, blue); a cube of one
+    // plane is an ordinary image.
+    LONGLONG plane = 0;
+    out.status = FitsImageFile::Status::Image;
+    if (naxis == 3 && dims[2] > 1) {
+        plane = 1;
+        out.status = FitsImageFile::Status::GreenPlane;
+    }
+    try {
+        img.pixels.resize(img.size());
+    } catch (const std::bad_alloc&) {
+        return failed(out, QStringLiteral("not enough memory for the image"));
+    }
+    std::vector<LONGLONG> first(std::size_t(naxis), 1);
+    if (naxis == 3)
+        first[2] = plane + 1;
+    int anynul = 0;
+    float nulval = 0.0f; // 0: undefined pixels are passed through unchanged
+    if (fits_read_pixll(file.fptr, TFLOAT, first.data(), LONGLONG(img.size()), &nulval,
+            img.pixels.data(), &anynul, &status))
+        return failed(out,
+            QStringLiteral("the image data cannot be read, the file may be truncated (%1)")
+                .arg(fitsErrorText(status)));
+    out.image = std::move(img);
+    return out;
+}

@@ -53,7 +53,7 @@ std::optional<double> dayLimit(const QString& text, double open)
 
 QString WithMagParams(const QString& elementText, double h0, double n)
 {
-    return elementText.left(90) + QString::asprintf("%6.2f %5.2f ", h0, n) + elementText.mid(102);
+    return elementText.left(90) + CatalogueFormat("%6.2f %5.2f ", h0, n) + elementText.mid(102);
 }
 
 std::optional<MagPair> comet::ReadMPCline(const QString& line)

@@ -141,20 +141,20 @@ std::optional<QString> BuildCustomLine(const CometForm& form, QString* error)
 
         QString line(14, u' ');
         line += fitted(QStringLiteral("Perihelion date"),
-            QString::asprintf("%4d %02d %07.4f", peri.year, peri.month, peri.day), 15);
-        line += u' ' + fitted(QStringLiteral("q"), QString::asprintf("%10.7f", q), 10);
-        line += u' ' + fitted(QStringLiteral("e"), QString::asprintf("%9.7f", e), 9);
-        line += u' ' + fitted(QStringLiteral("Peri"), QString::asprintf("%9.5f", w), 9);
-        line += u' ' + fitted(QStringLiteral("Node"), QString::asprintf("%9.5f", node), 9);
-        line += u' ' + fitted(QStringLiteral("Incl."), QString::asprintf("%9.5f", incl), 9);
+            CatalogueFormat("%4d %02d %07.4f", peri.year, peri.month, peri.day), 15);
+        line += u' ' + fitted(QStringLiteral("q"), CatalogueFormat("%10.7f", q), 10);
+        line += u' ' + fitted(QStringLiteral("e"), CatalogueFormat("%9.7f", e), 9);
+        line += u' ' + fitted(QStringLiteral("Peri"), CatalogueFormat("%9.5f", w), 9);
+        line += u' ' + fitted(QStringLiteral("Node"), CatalogueFormat("%9.5f", node), 9);
+        line += u' ' + fitted(QStringLiteral("Incl."), CatalogueFormat("%9.5f", incl), 9);
         line += u' '
             + fitted(QStringLiteral("Epoch"),
-                QString::asprintf(
+                CatalogueFormat(
                     "%4d%02d%02d", epoch.year, epoch.month, static_cast<int>(epoch.day)),
                 8);
-        line += QStringLiteral("  ")
-            + fitted(QStringLiteral("H0"), QString::asprintf("%4.1f", h0), 4);
-        line += u' ' + fitted(QStringLiteral("n (slope)"), QString::asprintf("%4.1f", n), 4);
+        line
+            += QStringLiteral("  ") + fitted(QStringLiteral("H0"), CatalogueFormat("%4.1f", h0), 4);
+        line += u' ' + fitted(QStringLiteral("n (slope)"), CatalogueFormat("%4.1f", n), 4);
         line += QStringLiteral("  ") + name;
         return line;
     } catch (const Failure& failure) {

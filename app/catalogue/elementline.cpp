@@ -1,6 +1,9 @@
 #include "catalogue/elementline.h"
 
 #include <QRegularExpression>
+#include <algorithm>
+#include <cstdarg>
+#include <cstdio>
 
 namespace {
 
@@ -77,4 +80,14 @@ QString PerihelionKey(const QString& line)
 QString ElementText(const QString& line)
 {
     return WithoutLineEnd(line).left(159);
+}
+
+QString CatalogueFormat(const char* format, ...)
+{
+    char buffer[256];
+    va_list args;
+    va_start(args, format);
+    const int n = std::vsnprintf(buffer, sizeof buffer, format, args);
+    va_end(args);
+    return n < 0 ? QString() : QString::fromLatin1(buffer, std::min<int>(n, sizeof buffer - 1));
 }

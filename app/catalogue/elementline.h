@@ -41,3 +41,8 @@ QString PerihelionKey(const QString& line);
 
 // The element text of a line: its first 159 characters, line end removed.
 QString ElementText(const QString& line);
+
+// printf-style text of the catalogue columns. The C library writes the exact
+// binary value rounded to the given decimals (12.25 with one decimal gives
+// 12.2), the rounding the catalogue files have always had.
+QString CatalogueFormat(const char* format, ...) __attribute__((format(printf, 1, 2)));

@@ -1,6 +1,8 @@
 // Catalogue lines for the tests, in the MPC one-line layout.
 #pragma once
 
+#include "catalogue/elementline.h"
+
 #include <QString>
 
 // An MPC-layout element line (without line end): perihelion "YYYY MM DD.dddd"
@@ -11,7 +13,7 @@ inline QString mpcLine(const QString& perihelion, const QString& name, double h0
 {
     QString line = QStringLiteral("0073P         ") + perihelion.leftJustified(15)
         + QStringLiteral("  0.899411  0.705366  213.4887   53.6230    6.3347  ")
-        + epoch.leftJustified(8) + QStringLiteral("  ") + QString::asprintf("%4.1f %4.1f  ", h0, n)
+        + epoch.leftJustified(8) + QStringLiteral("  ") + CatalogueFormat("%4.1f %4.1f  ", h0, n)
         + name.leftJustified(56) + QStringLiteral(" MPEC 2025-W75");
     return line;
 }

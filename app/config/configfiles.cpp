@@ -117,6 +117,16 @@ void checkRecord(
         check(field, false);
 }
 
+// The text of an equipment file: each record's fields joined with "," and
+// followed by a line feed.
+QString recordsText(const RecordList& records)
+{
+    QString text;
+    for (const QStringList& record : records)
+        text += record.join(u',') + u'\n';
+    return text;
+}
+
 } // namespace
 
 QStringList EquipmentCategories()
@@ -250,7 +260,9 @@ EquipmentList ReadEquipment(const QString& category)
     }
     if (category == u"telescope")
         list.records << QStringList { "Naked Eye", "E", "1", "0" };
-    if (category == u"camera" && text) {
+    if (category == u"camera" && text && recordsText(kept) != *text) {
+        // Only a file that the rewrite changes is written: the same bytes
+        // need no write, and a write that cannot fail loses nothing.
         QString error;
         if (!doWrite(category, kept, &error))
             list.problems << QStringLiteral("%1 could not be rewritten: %2").arg(path, error);
@@ -270,10 +282,7 @@ bool doWrite(const QString& category, const RecordList& records, QString* error)
             *error = QStringLiteral("Unknown equipment category \"%1\".").arg(category);
         return false;
     }
-    QString text;
-    for (const QStringList& record : records)
-        text += record.join(u',') + u'\n';
-    return writeTextAtomic(EquipmentPath(category), text, error);
+    return writeTextAtomic(EquipmentPath(category), recordsText(records), error);
 }
 
 bool HasSeparator(const QString& text)

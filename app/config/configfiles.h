@@ -55,7 +55,8 @@ struct EquipmentList {
 // Reads the equipment file of `category`: line feeds and carriage returns are
 // dropped, lines giving fewer than two fields are skipped. "telescope" gets
 // the "Naked Eye" record appended; "camera" has 8-field records upgraded with
-// an empty ninth field and camera.dat rewritten with the kept records.
+// an empty ninth field and camera.dat rewritten with the kept records (when
+// that changes the file: a file already in that form is left alone).
 EquipmentList ReadEquipment(const QString& category);
 
 // The records of ReadEquipment(category), without the problems.

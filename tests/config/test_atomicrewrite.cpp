@@ -132,3 +132,20 @@ TEST(AtomicRewrite, FailedCameraUpgradeIsReportedAndKeepsTheFile)
     EXPECT_TRUE(list.problems[0].contains("camera.dat could not be rewritten"));
     EXPECT_EQ(work.read("config-files/camera.dat"), file);
 }
+
+TEST(AtomicRewrite, SoundCameraFileIsNotWrittenAgain)
+{
+    TempWorkDir work;
+    const QByteArray file = "A,ATI,x,ICY,1392,1040,6.45,6.45,560\nB,ST8,y,K6M,1530,1020,9,9,\n";
+    work.write("config-files/camera.dat", file);
+    EquipmentList list;
+    {
+        ImmutableFolder frozen("config-files");
+        if (!frozen.ok())
+            GTEST_SKIP() << "this file system or user cannot make a folder immutable";
+        list = ReadEquipment("camera");
+    }
+    EXPECT_EQ(list.records.size(), 2);
+    EXPECT_TRUE(list.problems.isEmpty()) << list.problems.join('\n').toStdString();
+    EXPECT_EQ(work.read("config-files/camera.dat"), file);
+}

@@ -99,7 +99,8 @@ void checkRecord(
     const int width = RecordWidth(category);
     const int count = int(record.size());
     if (!soundWidth(category, count))
-        problems << QStringLiteral("%1: %2 fields instead of %3.").arg(where).arg(count).arg(width);
+        problems << QStringLiteral("%1: %2 fields instead of %3.")
+                        .arg(where, QString::number(count), QString::number(width));
     const QStringList& labels = fieldLabels()[category];
     const NumericFields numeric = numericFields(category);
     auto check = [&](int field, bool required) {

@@ -3,6 +3,12 @@
 // services file. While a request runs, a modal progress indication naming the
 // service is shown through the dialog seam. Each request writes
 // "URL request " + address to the console.
+//
+// The time-out counts the time without any data from the server, so a long
+// list on a slow line is not cut off. Redirects are followed only to an HTTPS
+// address or within the request's own origin. Addresses that are not http or
+// https, and hosts under the reserved ".invalid" domain (a service without a
+// configured server), fail at once with Error::Network and no request.
 #pragma once
 
 #include <QByteArray>

@@ -11,6 +11,11 @@
 //                      testData("services/Soft00Cmt.txt"));
 //     server.serve("/api/obs_list.api", "page=2&des=12P", pageTwoBody);
 //     server.serveStatus("/data/CometData.dat", 404);
+//     server.setHandler("/api/obs_list.api", [&](const QString& query) {
+//         FakeAnswer a;                    // computed per request (paging)
+//         a.body = query.endsWith("&page=2") ? pageTwo : QByteArray();
+//         return a;
+//     });
 //     PointServicesAt(server);             // writes ./config-files/services.dat
 //     ... code under test ...
 //     EXPECT_EQ(server.requests(), QStringList{"/api/obs_list.api?des=12P&page=1"});

@@ -125,4 +125,27 @@ INSTANTIATE_TEST_SUITE_P(Certificates, HttpsVerification,
         TlsCase { "TrustedForAnotherHost", "wrong-name", true, false }),
     [](const ::testing::TestParamInfo<TlsCase>& info) { return info.param.name; });
 
+TEST(HttpsVerification, ARedirectToAVerifiedHttpsAddressIsFollowed)
+{
+    if (!QSslSocket::supportsSsl())
+        GTEST_SKIP() << "no TLS support in this Qt";
+    TempWorkDir work;
+    ScriptedDialogs shown;
+    FakeServer plain;
+    PointServicesAt(plain, 5);
+    TlsServer secure("localhost-ip");
+    TrustTestAuthority trust;
+    FakeAnswer moved;
+    moved.status = 301;
+    moved.location = QStringLiteral("https://127.0.0.1:%1/page").arg(secure.serverPort()).toUtf8();
+    plain.setAnswer("/page", moved);
+
+    const HttpReply reply = HttpGet(QUrl(plain.baseUrl() + "/page"), "Test service");
+
+    EXPECT_TRUE(reply.ok()) << reply.errorText.toStdString();
+    EXPECT_EQ(reply.body, "secret page");
+    EXPECT_EQ(plain.requests(), QStringList { "/page" });
+    EXPECT_EQ(secure.answered, 1);
+}
+
 } // namespace

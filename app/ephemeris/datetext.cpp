@@ -7,6 +7,7 @@
 #include <QRegularExpression>
 #include <QTime>
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <iostream>
@@ -35,6 +36,25 @@ QDateTime withDayBefore(const QDateTime& wanted, int year, int month, int day, c
     throw InputError(QStringLiteral("Impossible date: ") + text);
 }
 
+// The first N fields of a text split at `separator`; returns how many
+// fields the text has (at most N are stored).
+template <size_t N>
+qsizetype leadingFields(QStringView text, QChar separator, QStringView (&fields)[N])
+{
+    qsizetype count = 0;
+    qsizetype start = 0;
+    while (true) {
+        const qsizetype next = text.indexOf(separator, start);
+        const QStringView field = text.sliced(start, (next < 0 ? text.size() : next) - start);
+        if (count < qsizetype(N))
+            fields[count] = field;
+        ++count;
+        if (next < 0)
+            return count;
+        start = next + 1;
+    }
+}
+
 QStringList dateFields(const QString& text)
 {
     const QStringList fields = text.split(u'/');
@@ -45,22 +65,60 @@ QStringList dateFields(const QString& text)
 
 } // namespace
 
-double readReal(const QString& field)
+namespace {
+
+// The field as ASCII characters without surrounding blanks and without a
+// leading "+" (which from_chars does not take); false when it cannot be a
+// number at all.
+bool asciiNumber(QStringView field, char (&buffer)[64], const char*& begin, const char*& end)
 {
-    bool ok = false;
-    const double value = field.trimmed().toDouble(&ok);
-    if (!ok || !std::isfinite(value))
-        throw InputError(QStringLiteral("Not a number: \"%1\"").arg(field));
-    return value;
+    const QStringView text = field.trimmed();
+    if (text.isEmpty() || text.size() >= qsizetype(sizeof buffer))
+        return false;
+    qsizetype n = 0;
+    for (const QChar c : text) {
+        if (c.unicode() > 127)
+            return false;
+        buffer[n++] = char(c.unicode());
+    }
+    begin = buffer;
+    end = buffer + n;
+    if (*begin == '+') {
+        ++begin;
+        if (begin == end || *begin == '+' || *begin == '-')
+            return false;
+    }
+    return true;
 }
 
-int readInt(const QString& field)
+} // namespace
+
+double readReal(QStringView field)
 {
-    bool ok = false;
-    const int value = field.trimmed().toInt(&ok, 10);
-    if (!ok)
-        throw InputError(QStringLiteral("Not a whole number: \"%1\"").arg(field));
-    return value;
+    char buffer[64] = {};
+    const char* begin = nullptr;
+    const char* end = nullptr;
+    double value = 0;
+    if (asciiNumber(field, buffer, begin, end)) {
+        const auto [last, error] = std::from_chars(begin, end, value);
+        if (error == std::errc() && last == end && std::isfinite(value))
+            return value;
+    }
+    throw InputError(QStringLiteral("Not a number: \"%1\"").arg(field));
+}
+
+int readInt(QStringView field)
+{
+    char buffer[64] = {};
+    const char* begin = nullptr;
+    const char* end = nullptr;
+    int value = 0;
+    if (asciiNumber(field, buffer, begin, end)) {
+        const auto [last, error] = std::from_chars(begin, end, value);
+        if (error == std::errc() && last == end)
+            return value;
+    }
+    throw InputError(QStringLiteral("Not a whole number: \"%1\"").arg(field));
 }
 
 double degconvert(const QString& text)
@@ -136,7 +194,7 @@ QString cvt2time(const QDateTime& datetime)
     const QTime time = datetime.time();
     const double t
         = date.day() + time.hour() / 24.0 + time.minute() / 1440.0 + time.second() / 86400.0;
-    char buffer[64];
+    char buffer[64] = {};
     std::snprintf(
         buffer, sizeof buffer, "%4d/%2d/%5.2f", date.year(), date.month(), RoundHalfAway(t, 3));
     return QString::fromLatin1(buffer);
@@ -163,7 +221,7 @@ QString JdaytoeDate(double jd)
     if (!std::isfinite(jd))
         throw InputError(QStringLiteral("Not a Julian Date: ") + PlainNumber(jd));
     const auto [year, month, day] = orbcore::gdate(jd);
-    char buffer[64];
+    char buffer[64] = {};
     std::snprintf(buffer, sizeof buffer, "%d/%02d/%05.2f", int(year), int(month), day);
     return QString::fromLatin1(buffer);
 }
@@ -192,11 +250,11 @@ QDateTime DatetoDatetime(int year, int month, double day)
 
 DateHour readDateHour(const QString& date, const QString& time)
 {
-    const QStringList d = date.split(u'/');
-    if (d.size() < 3)
+    QStringView d[3];
+    if (leadingFields(date, u'/', d) < 3)
         throw InputError(QStringLiteral("A date needs year/month/day: ") + date);
-    const QStringList t = time.split(u':');
-    if (t.size() < 2)
+    QStringView t[2];
+    if (leadingFields(time, u':', t) < 2)
         throw InputError(QStringLiteral("A time needs hour:minute: ") + time);
     return { readReal(d[0]), readReal(d[1]), readReal(d[2]),
         readReal(t[0]) + readReal(t[1]) / 60.0 };

@@ -10,6 +10,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QStringView>
 
 // Decimal degrees of an angle text: "1d30m15s", "1d30m", "2d" or a decimal
 // number ("0.75"). Minutes and seconds are added to the degrees.
@@ -67,5 +68,5 @@ DateHour readDateHour(const QString& date, const QString& time);
 
 // A text field read as a real number or as an integer, surrounding blanks
 // allowed. Throws InputError naming the field.
-double readReal(const QString& field);
-int readInt(const QString& field);
+double readReal(QStringView field);
+int readInt(QStringView field);

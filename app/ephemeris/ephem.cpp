@@ -4,7 +4,10 @@
 #include "ephemeris/inputerror.h"
 #include "orbcore/orbcore.h"
 
-#include <QRegularExpression>
+#include <QStringView>
+#include <QVarLengthArray>
+
+#include <algorithm>
 
 #include <cmath>
 #include <numbers>
@@ -15,10 +18,24 @@ constexpr double dayZero = 2451543.5; // JD of day number 0
 constexpr double nodeRate = 3.82394e-05; // precession of the node (deg/day)
 constexpr double degrees = 180.0 / std::numbers::pi;
 
-QStringList fieldsOf(const QString& line, int from, int to)
+// The blank-separated fields of the columns [from, to) of a line.
+QVarLengthArray<QStringView, 8> fieldsOf(QStringView line, qsizetype from, qsizetype to)
 {
-    static const QRegularExpression blanks(QStringLiteral("\\s+"));
-    return line.mid(from, to - from).split(blanks, Qt::SkipEmptyParts);
+    QVarLengthArray<QStringView, 8> fields;
+    if (from >= line.size())
+        return fields;
+    const QStringView columns = line.sliced(from, std::min(to, line.size()) - from);
+    qsizetype i = 0;
+    while (i < columns.size()) {
+        while (i < columns.size() && columns[i].isSpace())
+            ++i;
+        const qsizetype start = i;
+        while (i < columns.size() && !columns[i].isSpace())
+            ++i;
+        if (i > start)
+            fields.append(columns.sliced(start, i - start));
+    }
+    return fields;
 }
 
 bool isDigits(const QString& text)
@@ -55,7 +72,7 @@ double twilightWith(double d, double longitude, double latitude, double depressi
 
 void ephem::readdb(const QString& line, double h0Given, double nGiven)
 {
-    const QStringList orbit = fieldsOf(line, 14, 81);
+    const auto orbit = fieldsOf(line, 14, 81);
     if (orbit.size() != 8)
         throw InputError(
             QStringLiteral("Element line needs eight orbit numbers in columns 14-80: ") + line);
@@ -76,7 +93,7 @@ void ephem::readdb(const QString& line, double h0Given, double nGiven)
 
     double magnitude[2] = { h0Given, nGiven };
     if (h0Given == 0 && nGiven == 0) {
-        const QStringList photometry = fieldsOf(line, 90, 102);
+        const auto photometry = fieldsOf(line, 90, 102);
         if (photometry.size() < 2)
             throw InputError(
                 QStringLiteral("Element line needs H0 and n in columns 90-101: ") + line);

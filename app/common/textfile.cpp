@@ -11,7 +11,10 @@ bool writeFileAtomic(const QString& path, const QByteArray& data, QString* error
             *error = file.errorString();
         return false;
     }
-    if (file.write(data) != data.size()) {
+    // QSaveFile::commit() does not notice a failed write on every Qt version
+    // (a full disk can leave a short file in place of the old one), so check
+    // the written size ourselves before the rename.
+    if (file.write(data) != data.size() || !file.flush() || file.size() != data.size()) {
         if (error)
             *error = file.errorString();
         file.cancelWriting();

@@ -1,0 +1,283 @@
+// Observation downloads against the in-process fake of COBS and the MPC:
+// query addresses, paging, the recent-observations file, the MPC row
+// scanner, time-outs and error statuses.
+#include "records/obsdownload.h"
+
+#include "catalogue/comet.h"
+#include "printers.h"
+#include "records/icqcode.h"
+#include "records/mpcpage.h"
+#include "records/obsfiles.h"
+#include "support/fakeserver.h"
+#include "support/scripteddialogs.h"
+#include "support/workdir.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kListPath = QStringLiteral("/api/obs_list.api");
+const QString kObjectPath = QStringLiteral("/db_search/show_object");
+
+QByteArray dataFile(const char* name)
+{
+    QFile file(testData(QStringLiteral("records/") + QString::fromLatin1(name)));
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name;
+    return file.readAll();
+}
+
+// `count` COBS observation lines (the real NEOWISE lines over and over)
+// after a header line and a blank line.
+QByteArray cobsPage(int count)
+{
+    const QList<QByteArray> real
+        = dataFile("C2020F3_NEOWISE_COBS_export_2020-07-10.dat").split('\n');
+    QByteArray body = "Comet observations, ICQ format\n\n";
+    for (int i = 0; i < count; ++i)
+        body += real[i % 203] + '\n';
+    return body;
+}
+
+class Downloads : public ::testing::Test {
+protected:
+    void SetUp() override { PointServicesAt(server, 1); }
+    TempWorkDir work;
+    ScriptedDialogs shown;
+    FakeServer server;
+};
+
+TEST_F(Downloads, CobsQueryEncodesDesignationAndDates)
+{
+    server.serve(kListPath, cobsPage(3));
+    EXPECT_EQ(loadcobscomet("C/2012 X1").size(), 3);
+    loadcobscomet("C/2012 X1", "2020/06/10", "2020/08/09");
+    loadcobscomet("C/2012 X1", "2020/06/10", "");
+    loadcobscomet("2P&page=5#x", "", "");
+    EXPECT_EQ(server.requests(),
+        (QStringList { "/api/obs_list.api?format=icq&des=C/2012%20X1",
+            "/api/obs_list.api?format=icq&des=C/2012%20X1&from_date=2020-06-10&to_date=2020-08-09",
+            "/api/obs_list.api?format=icq&des=C/2012%20X1&from_date=2020-06-10&to_date=",
+            "/api/obs_list.api?format=icq&des=2P%26page%3D5%23x" }));
+}
+
+TEST_F(Downloads, CobsKeepsOnlyObservationLinesWithLineBreaks)
+{
+    server.serve(kListPath,
+        "header\r\n\r\n" + dataFile("C2020F3_NEOWISE_COBS_export_2020-07-10.dat").left(400)
+            + "\nno magnitude here at all, just a long line of words\n");
+    const QStringList lines = loadcobscomet("C/2020 F3");
+    ASSERT_EQ(lines.size(), 2);
+    for (const QString& line : lines) {
+        EXPECT_TRUE(line.endsWith(u'\n'));
+        EXPECT_TRUE(HasMagnitude(line));
+    }
+}
+
+struct PagingCase {
+    const char* name;
+    int firstPage;
+    int secondPage;
+    int secondStatus;
+    int expectedLines;
+    int expectedRequests;
+};
+
+class Paging : public Downloads, public ::testing::WithParamInterface<PagingCase> { };
+
+TEST_P(Paging, PagesFollowAFullFirstAnswer)
+{
+    const PagingCase& c = GetParam();
+    server.setHandler(kListPath, [&](const QString& query) {
+        FakeAnswer answer;
+        if (query.endsWith(QStringLiteral("&page=2"))) {
+            answer.status = c.secondStatus;
+            answer.body = cobsPage(c.secondPage);
+        } else if (query.contains(QStringLiteral("&page="))) {
+            answer.body = query.endsWith(QStringLiteral("&page=3")) ? cobsPage(0) : cobsPage(1);
+        } else {
+            answer.body = cobsPage(c.firstPage);
+        }
+        return answer;
+    });
+    EXPECT_EQ(loadcobscomet("C/2020 F3").size(), c.expectedLines);
+    ASSERT_EQ(server.requestCount(), c.expectedRequests);
+    for (int page = 2; page <= c.expectedRequests; ++page)
+        EXPECT_EQ(server.requests()[page - 1],
+            QStringLiteral("/api/obs_list.api?format=icq&des=C/2020%20F3&page=%1").arg(page));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cobs, Paging,
+    ::testing::Values(PagingCase { "exactly_2300_lines_one_request", 2300, 5, 200, 2300, 1 },
+        PagingCase { "2301_lines_empty_page_3_stops", 2301, 5, 200, 2306, 3 },
+        PagingCase { "empty_page_2_stops", 2301, 0, 200, 2301, 2 },
+        PagingCase { "failed_page_2_keeps_page_1", 2301, 5, 500, 2301, 2 }),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Downloads, PagingStopsAtPage9)
+{
+    server.setHandler(kListPath, [](const QString& query) {
+        FakeAnswer answer;
+        answer.body = cobsPage(query.contains(QStringLiteral("&page=")) ? 10 : 2301);
+        return answer;
+    });
+    EXPECT_EQ(loadcobscomet("C/2020 F3").size(), 2301 + 8 * 10);
+    EXPECT_EQ(server.requestCount(), 9);
+    EXPECT_TRUE(server.requests().back().endsWith(QStringLiteral("&page=9")));
+}
+
+TEST_F(Downloads, TimeoutIsReportedOtherFailuresAreSilent)
+{
+    server.serveSlow(kListPath, cobsPage(3), 2500);
+    EXPECT_TRUE(loadcobscomet("C/2020 F3").isEmpty());
+    ASSERT_EQ(shown.messages.size(), 1);
+    EXPECT_EQ(shown.messages[0].type, 1);
+    EXPECT_EQ(shown.messages[0].title, QStringLiteral("Connection timed out"));
+    EXPECT_EQ(
+        shown.messages[0].message, QStringLiteral("Connection timed out to ") + server.baseUrl());
+
+    shown.messages.clear();
+    for (int status : { 404, 500, 503 }) {
+        server.serveStatus(kListPath, status, cobsPage(3));
+        EXPECT_TRUE(loadcobscomet("C/2020 F3").isEmpty()) << status;
+    }
+    server.serveClose(kListPath);
+    EXPECT_TRUE(loadcobscomet("C/2020 F3").isEmpty());
+    EXPECT_TRUE(shown.messages.isEmpty());
+}
+
+TEST(RecentObservations, FromDateThirtyDaysBefore)
+{
+    const struct {
+        QDate today;
+        const char* from;
+    } rows[] = {
+        { QDate(2024, 3, 5), "2024-2-4%2000:00" },
+        { QDate(2023, 3, 5), "2023-2-3%2000:00" },
+        { QDate(2024, 1, 15), "2023-12-16%2000:00" },
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(
+            RecentFromDate(QDateTime(row.today, QTime(23, 30))), QString::fromLatin1(row.from));
+}
+
+TEST_F(Downloads, RecentObservationsFileRewrittenOnlyOnSuccess)
+{
+    QByteArray body = cobsPage(2);
+    body += "   2012X1  2013 01 05.10  S 12.0     5.0B    10   4.0               ICQ XX ABC01\n";
+    body += "  2        2013 01 04.10  S  9.5     5.0B    10   4.0               ICQ XX ABC01\n";
+    server.serve(kListPath, body);
+    ASSERT_TRUE(updatecobs(QDateTime(QDate(2024, 3, 5), QTime(10, 0))));
+    EXPECT_EQ(server.requests(),
+        QStringList { "/api/obs_list.api?format=icq&from_date=2024-2-4%2000:00" });
+    EXPECT_EQ(work.read("config-files/comet-cobs.txt"),
+        "C/2020 F3,2020/07/10.45,1.5\n"
+        "C/2020 F3,2020/07/10.22,1.8\n"
+        "C/2012 X1,2013/01/05.10,12.0\n"
+        "2P,2013/01/04.10,9.5\n");
+    EXPECT_EQ(loadcobsfilecom(), (QStringList { "2P", "C/2012 X1", "C/2020 F3" }));
+
+    server.serveStatus(kListPath, 500);
+    EXPECT_FALSE(updatecobs(QDateTime(QDate(2024, 3, 6), QTime(10, 0))));
+    EXPECT_EQ(loadcobsfilecom(), (QStringList { "2P", "C/2012 X1", "C/2020 F3" }));
+}
+
+TEST(RecentObservations, MissingFileHasNoComets)
+{
+    TempWorkDir work;
+    EXPECT_TRUE(loadcobsfilecom().isEmpty());
+}
+
+TEST(MpcPage, RowsOfTheRecordedPage)
+{
+    const MpcScan scan = ScanMpcPage(QString::fromUtf8(dataFile("mpc_show_object_2P.html")));
+    EXPECT_TRUE(scan.error.isEmpty());
+    ASSERT_EQ(scan.rows.size(), 11); // 12 rows, one without "T" or "N"
+    EXPECT_EQ(scan.rows[0].date, QStringLiteral("2024/08/16.00000"));
+    EXPECT_EQ(scan.rows[0].kind, QStringLiteral("mpct"));
+    EXPECT_DOUBLE_EQ(scan.rows[0].mag, 21.2);
+    EXPECT_EQ(scan.rows[0].code, QStringLiteral("568"));
+    EXPECT_EQ(scan.rows[0].name, QStringLiteral("Maunakea"));
+    EXPECT_EQ(scan.rows[1].name, QStringLiteral("ATLAS-HKO, Haleakala"));
+    EXPECT_EQ(scan.rows[2].date, QStringLiteral("2024/08/19.23757")); // 18 August had no magnitude
+    EXPECT_EQ(scan.rows[4].kind, QStringLiteral("mpcn"));
+}
+
+TEST(MpcPage, ErrorsEndTheScanKeepingEarlierRows)
+{
+    const QString page = QString::fromUtf8(dataFile("mpc_show_object_2P.html"));
+    const struct {
+        const char* name;
+        QString page;
+        int rows;
+    } cases[] = {
+        { "observatory_without_dash",
+            QString(page).replace("Q62 &ndash; iTelescope", "Q62 iTelescope"), 2 },
+        { "magnitude_not_a_number", QString(page).replace(">21.2 T<", ">bright T<"), 0 },
+        { "page_without_rows", QStringLiteral("<html><td>nothing</td></html>"), 0 },
+        { "cut_inside_a_row", page.left(page.indexOf("21.1 T")), 1 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const MpcScan scan = ScanMpcPage(c.page);
+        EXPECT_EQ(scan.rows.size(), c.rows);
+    }
+    EXPECT_FALSE(ScanMpcPage(cases[0].page).error.isEmpty());
+}
+
+class MpcDownload : public Downloads {
+protected:
+    void SetUp() override
+    {
+        Downloads::SetUp();
+        work.write("config-files/CometData.dat", dataFile("CometData_2P.dat"));
+        work.write("config-files/Elements.txt", dataFile("Elements.txt"));
+        encke.LoadComet("2P");
+    }
+    comet encke;
+};
+
+TEST_F(MpcDownload, RecordsAndReturnYears)
+{
+    ASSERT_EQ(encke.elements.size(), 2);
+    server.serve(kObjectPath, dataFile("mpc_show_object_2P.html"));
+    const MpcObservations got = loadmpccomet("2P", encke);
+    EXPECT_EQ(
+        server.requests(), QStringList { "/db_search/show_object?utf8=%E2%9C%93&object_id=2P" });
+    EXPECT_EQ(got.years, (QStringList { "2023", "2027" }));
+    ASSERT_EQ(got.lines.size(), 11);
+    EXPECT_EQ(got.lines[0],
+        QStringLiteral("  2        2024 08 16.00 ") + QStringLiteral("   21.2    ")
+            + QStringLiteral(" 0.0        ") + QStringLiteral("  0.0      ")
+            + QStringLiteral("         MPC Tx 568  ") + QString(50, u' ')
+            + QStringLiteral(";Maunakea"));
+    icqcode nuclear;
+    ASSERT_TRUE(nuclear.decode_icq(got.lines[4]));
+    EXPECT_EQ(nuclear.otype, QStringLiteral("mpcn"));
+    for (const QString& line : got.lines)
+        EXPECT_FALSE(line.contains(u'\n'));
+}
+
+TEST_F(MpcDownload, DesignationEncodedForTheObjectPage)
+{
+    server.serve(kObjectPath, "<html></html>");
+    EXPECT_TRUE(loadmpccomet("C/2012 X1", encke).lines.isEmpty());
+    loadmpccomet("C/2012 X1&x=1", encke);
+    EXPECT_EQ(server.requests(),
+        (QStringList { "/db_search/show_object?utf8=%E2%9C%93&object_id=C%2F2012+X1",
+            "/db_search/show_object?utf8=%E2%9C%93&object_id=C%2F2012+X1%26x%3D1" }));
+}
+
+TEST_F(MpcDownload, TimeoutAndErrorStatus)
+{
+    server.serveSlow(kObjectPath, dataFile("mpc_show_object_2P.html"), 2500);
+    EXPECT_TRUE(loadmpccomet("2P", encke).lines.isEmpty());
+    ASSERT_EQ(shown.messages.size(), 1);
+    EXPECT_EQ(
+        shown.messages[0].message, QStringLiteral("Connection timed out to ") + server.baseUrl());
+    server.serveStatus(kObjectPath, 502, dataFile("mpc_show_object_2P.html"));
+    EXPECT_TRUE(loadmpccomet("2P", encke).lines.isEmpty());
+    EXPECT_EQ(shown.messages.size(), 1);
+}
+
+} // namespace

@@ -1,0 +1,206 @@
+// Local observation files: names, reading, the merge of downloaded lines
+// with its duplicate rule and message, and the user's exclusion and
+// correction lists.
+#include "records/obsfiles.h"
+
+#include "printers.h"
+#include "records/icqcode.h"
+#include "support/scripteddialogs.h"
+#include "support/workdir.h"
+
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
+
+namespace {
+
+QByteArray dataFile(const char* name)
+{
+    QFile file(testData(QStringLiteral("records/") + QString::fromLatin1(name)));
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name;
+    return file.readAll();
+}
+
+// The NEOWISE COBS export as downloaded lines (each with its line break).
+QStringList cobsDownload()
+{
+    QStringList lines;
+    for (const QString& line :
+        SplitLines(QString::fromUtf8(dataFile("C2020F3_NEOWISE_COBS_export_2020-07-10.dat"))))
+        lines.append(line + u'\n');
+    return lines;
+}
+
+QString record(const char* obscode, const char* time, double mag)
+{
+    icqcode r;
+    r.comet = QStringLiteral("C/2020 F3");
+    r.date = QStringLiteral("2020/07/10");
+    r.time = QString::fromLatin1(time);
+    r.mag = mag;
+    r.apert = 50;
+    r.ttype = QStringLiteral("B");
+    r.zoom = 10;
+    r.coma = 4;
+    r.method = QStringLiteral("S");
+    r.obscode = QString::fromLatin1(obscode);
+    r.obsnote.clear();
+    return r.build_line().record;
+}
+
+TEST(ObsFiles, FileNamesWithoutSlashesAndBlanks)
+{
+    const struct {
+        const char* designation;
+        const char* path;
+    } rows[] = {
+        { "C/2020 F3", "./comet-data/C2020F3.dat" },
+        { "2P", "./comet-data/2P.dat" },
+        { "73P-B", "./comet-data/73P-B.dat" },
+        { "../../etc/passwd", "./comet-data/....etcpasswd.dat" },
+        { "..\\..\\x", "./comet-data/....x.dat" },
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(cfile(QString::fromLatin1(row.designation)), QString::fromLatin1(row.path));
+}
+
+TEST(ObsFiles, LocalFileLinesWithLineBreaks)
+{
+    TempWorkDir work;
+    EXPECT_FALSE(ObsFileUpdate("local", "C/2020 F3", {}).has_value());
+    work.write("comet-data/C2020F3.dat", "line one\r\nline two\n");
+    const auto lines = ObsFileUpdate("local", "C/2020 F3", {});
+    ASSERT_TRUE(lines.has_value());
+    EXPECT_EQ(*lines, (QStringList { "line one\n", "line two\n" }));
+    EXPECT_FALSE(ObsFileUpdate("remote", "C/2020 F3", {}).has_value());
+}
+
+class Merge : public ::testing::Test {
+protected:
+    TempWorkDir work;
+    ScriptedDialogs shown;
+};
+
+TEST_F(Merge, RealDownloadTwiceLeavesTheFileUnchanged)
+{
+    const QStringList download = cobsDownload();
+    ASSERT_EQ(download.size(), 203);
+    const MergeResult first = MergeObservations("C/2020 F3", download);
+    ASSERT_TRUE(first.written) << first.error.toStdString();
+    const QByteArray once = work.read("comet-data/C2020F3.dat");
+    const MergeResult second = MergeObservations("C/2020 F3", download);
+    ASSERT_TRUE(second.written);
+    EXPECT_EQ(work.read("comet-data/C2020F3.dat"), once);
+    EXPECT_EQ(first.kept, second.kept);
+    EXPECT_EQ(second.newLines, 203);
+    // Every kept line is one of the downloaded lines, unchanged.
+    const QStringList stored = SplitLines(QString::fromUtf8(once));
+    EXPECT_EQ(stored.size(), first.kept);
+    for (const QString& line : stored)
+        EXPECT_TRUE(download.contains(line + u'\n'));
+    ASSERT_EQ(shown.messages.size(), 2);
+    EXPECT_EQ(shown.messages[1].type, 2);
+    EXPECT_EQ(shown.messages[1].title, QStringLiteral("Magnitude data loaded"));
+    EXPECT_EQ(shown.messages[1].message,
+        QStringLiteral("There was totaly 203 observations found, total number of observations are "
+                       "%1 after duplicates removed.")
+            .arg(first.kept));
+}
+
+TEST_F(Merge, DuplicateRuleAndOrder)
+{
+    const QString a = record("AAA01", "01:00", 5.0);
+    const QString b = record("BBB01", "01:00", 5.0);
+    const QString aLater = record("AAA01", "02:00", 5.0);
+    // Same signature as `a`, another magnitude: the new line replaces it.
+    const QString aRevised = record("AAA01", "01:00", 5.3);
+    work.write("comet-data/C2020F3.dat", (a + '\n' + b + '\n').toUtf8());
+    const MergeResult merged
+        = MergeObservations("C/2020 F3", { aRevised + '\n', aLater, "\n", "header text\n" });
+    ASSERT_TRUE(merged.written);
+    EXPECT_EQ(QString::fromUtf8(work.read("comet-data/C2020F3.dat")),
+        aRevised + '\n' + aLater + '\n' + b + '\n');
+    EXPECT_EQ(merged.newLines, 2);
+    EXPECT_EQ(merged.kept, 3);
+    EXPECT_EQ(merged.dropped, 1);
+}
+
+TEST_F(Merge, SignatureIgnoresHowNumbersAreWritten)
+{
+    const QString line = record("AAA01", "01:00", 5.0);
+    QString respaced = line;
+    respaced.replace(49, 5, QStringLiteral("4    ")); // coma " 4.0 " written as "4    "
+    ASSERT_EQ(ObservationSignature(line), ObservationSignature(respaced));
+    ASSERT_TRUE(ObservationSignature(line).has_value());
+    EXPECT_TRUE(ObservationSignature(line)->contains(QStringLiteral("2020-07-10 00:57:00")));
+}
+
+TEST_F(Merge, UnreadableComaAbandonsAndKeepsTheFile)
+{
+    const QByteArray before = (record("AAA01", "01:00", 5.0) + '\n').toUtf8();
+    work.write("comet-data/C2020F3.dat", before);
+    QString bad = record("BBB01", "01:00", 5.0);
+    bad.replace(49, 5, QStringLiteral(" 4.x "));
+    const MergeResult merged = MergeObservations("C/2020 F3", { bad });
+    EXPECT_FALSE(merged.written);
+    EXPECT_FALSE(merged.error.isEmpty());
+    EXPECT_EQ(work.read("comet-data/C2020F3.dat"), before);
+    EXPECT_TRUE(shown.messages.isEmpty());
+}
+
+TEST_F(Merge, UnwritableFileIsReportedAndNothingLost)
+{
+    QDir().mkpath(QStringLiteral("comet-data/C2020F3.dat")); // a folder where the file should be
+    const MergeResult merged = MergeObservations("C/2020 F3", { record("AAA01", "01:00", 5.0) });
+    EXPECT_FALSE(merged.written);
+    ASSERT_EQ(shown.messages.size(), 1);
+    EXPECT_EQ(shown.messages[0].type, 1);
+    EXPECT_EQ(shown.messages[0].title, QStringLiteral("Errors were encountered"));
+}
+
+TEST_F(Merge, MissingFolderIsCreated)
+{
+    const MergeResult merged = MergeObservations("2P", { record("AAA01", "01:00", 5.0) }, false);
+    EXPECT_TRUE(merged.written);
+    EXPECT_TRUE(work.exists("comet-data/2P.dat"));
+    EXPECT_TRUE(shown.messages.isEmpty());
+}
+
+TEST(Exclude, CodesWithBlanksAndLineBreaksStillMatch)
+{
+    TempWorkDir work;
+    const QList<QPair<QString, int>> observers
+        = { { "KUSab", 1 }, { "BOR  ", 1 }, { "NAV02", 1 }, { "MIC  ", 0 }, { "PARac", 1 } };
+    // A missing file excludes nobody.
+    EXPECT_EQ(exclude(observers), observers);
+    work.write("config-files/Excluded.dat", "KUS ab,\r\n B\tOR ,,\n MIC,\nunknown,");
+    const QList<QPair<QString, int>> expected
+        = { { "KUSab", 0 }, { "BOR  ", 0 }, { "NAV02", 1 }, { "MIC  ", 0 }, { "PARac", 1 } };
+    EXPECT_EQ(exclude(observers), expected);
+}
+
+TEST(PersonalCoef, LinesAndOddLines)
+{
+    TempWorkDir work;
+    EXPECT_TRUE(LoadPersonalCoef().isEmpty());
+    work.write("config-files/Personal-coef.txt",
+        "ABC01=0.3\n"
+        "BOR=-0.25=first try\r\n"
+        "\n"
+        "no equals sign\n"
+        "=0.5\n"
+        "XYZ01=abc\n"
+        "ABC01= 0.4 \n"
+        "KAC02=\n");
+    QStringList ignored;
+    const QMap<QString, double> coef = LoadPersonalCoef(&ignored);
+    EXPECT_EQ(coef.value("ABC01"), 0.4); // a later line replaces an earlier one
+    EXPECT_EQ(coef.value("BOR"), -0.25);
+    EXPECT_EQ(coef.value("BOR  "), -0.25); // as in columns 76-80 of a record
+    EXPECT_FALSE(coef.contains("XYZ01"));
+    EXPECT_FALSE(coef.contains("KAC02"));
+    EXPECT_EQ(coef.size(), 3);
+    EXPECT_EQ(ignored, (QStringList { "no equals sign", "=0.5", "XYZ01=abc", "KAC02=" }));
+}
+
+} // namespace

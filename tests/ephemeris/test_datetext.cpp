@@ -348,3 +348,53 @@ TEST(ReadDateHour, RefusesMissingFields)
 }
 
 } // namespace
+
+namespace {
+
+struct NumberRow {
+    const char* name;
+    const char* text;
+    double value;
+};
+
+void PrintTo(const NumberRow& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+class ReadRealRows : public testing::TestWithParam<NumberRow> { };
+TEST_P(ReadRealRows, ReadsTheField)
+{
+    EXPECT_EQ(readReal(QString::fromUtf8(GetParam().text)), GetParam().value);
+}
+INSTANTIATE_TEST_SUITE_P(Fields, ReadRealRows,
+    testing::Values(NumberRow { "padded", "  3.25", 3.25 }, NumberRow { "leading_zero", "03", 3 },
+        NumberRow { "negative", "-2.0", -2.0 }, NumberRow { "plus_sign", "+4", 4 },
+        NumberRow { "trailing_point", "1.", 1 }, NumberRow { "leading_point", ".5", 0.5 },
+        NumberRow { "exponent", "1e-3", 0.001 }, NumberRow { "trailing_blank", "7 ", 7 }),
+    [](const auto& info) { return std::string(info.param.name); });
+
+class ReadRealRefuses : public testing::TestWithParam<Refused> { };
+TEST_P(ReadRealRefuses, WithInputError)
+{
+    EXPECT_THROW(readReal(QString::fromUtf8(GetParam().text)), InputError);
+}
+INSTANTIATE_TEST_SUITE_P(Fields, ReadRealRefuses,
+    testing::Values(Refused { "empty", "" }, Refused { "blank", "   " }, Refused { "hex", "0x10" },
+        Refused { "two_signs", "+-1" }, Refused { "inner_blank", "1 2" },
+        Refused { "comma", "1,5" }, Refused { "infinity", "inf" },
+        Refused { "not_a_number", "nan" }, Refused { "non_ascii_digit", "\xd9\xa3" }),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ReadInt, WholeNumbersOnly)
+{
+    EXPECT_EQ(readInt(QStringLiteral(" 04")), 4);
+    EXPECT_EQ(readInt(QStringLiteral("-3")), -3);
+    EXPECT_EQ(readInt(QStringLiteral("+12")), 12);
+    for (const char* text : { "4.0", "", "x", "99999999999", "1e3" }) {
+        SCOPED_TRACE(text);
+        EXPECT_THROW(readInt(QString::fromUtf8(text)), InputError);
+    }
+}
+
+} // namespace

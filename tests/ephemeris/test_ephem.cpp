@@ -411,3 +411,26 @@ TEST(Twilight, NoDarknessGivesMidnightOfTheDate)
 }
 
 } // namespace
+
+namespace {
+
+TEST(Construction, AttributesGivenByName)
+{
+    const ephem c { .name = QStringLiteral("C/2020 F3 (NEOWISE)"),
+        .tyear = 2020,
+        .tmonth = 7,
+        .tday = 3.6785,
+        .q = 0.294,
+        .e = 0.9992,
+        .h0 = 6.0,
+        .n = 3.2,
+        .ra = 9.5 };
+    EXPECT_EQ(c.name, QStringLiteral("C/2020 F3 (NEOWISE)"));
+    EXPECT_EQ(c.tmonth, 7);
+    EXPECT_EQ(c.e, 0.9992);
+    EXPECT_EQ(c.ra, 9.5);
+    EXPECT_TRUE(std::isnan(c.de));
+    EXPECT_EQ(c.dist, 0.0);
+}
+
+} // namespace

@@ -1,10 +1,16 @@
+#include "common/gui/qtdialogs.h"
+#include "gui/mainwindow.h"
+
 #include <QApplication>
-#include <QMainWindow>
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    QMainWindow window;
+    QtDialogs qtDialogs;
+    setDialogs(&qtDialogs);
+    MainWindow window;
     window.show();
-    return app.exec();
+    const int code = app.exec();
+    setDialogs(nullptr);
+    return code;
 }

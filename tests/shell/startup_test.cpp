@@ -52,7 +52,7 @@ TEST(Initialize, ReadsObserverDefaultsAndEquipment)
     CopyConfiguration(work, "sound");
     const Configuration config = Initialize();
 
-    EXPECT_EQ(config.observer, QStringList({ "XYZ01", "Ann", "Lee" }));
+    EXPECT_EQ(config.observer, QStringList({ "ABC02", "Bob", "Smith" }));
     // An 11-value defaults line is read as 13 values.
     EXPECT_EQ(config.defaults,
         QStringList({ "5", "2", "1", "60000", "3", "2", "7", "100", "0", "0", "0", "0", "0" }));

@@ -1,0 +1,14 @@
+// Icons of the window's actions: from the working directory when the file is
+// there, otherwise the copy compiled into the program, so that no button is
+// ever blank.
+#pragma once
+
+#include <QIcon>
+#include <QString>
+
+// ./icons/<name>, falling back to :/icons/<name>.
+QIcon LoadIcon(const QString& name);
+// ./exit.png, falling back to :/icons/exit.png.
+QIcon LoadExitIcon();
+// The file an icon is loaded from, by the same rules.
+QString IconPath(const QString& workingPath, const QString& name);

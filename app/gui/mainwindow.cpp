@@ -1,0 +1,254 @@
+#include "gui/mainwindow.h"
+
+#include "common/dialogs.h"
+#include "common/version.h"
+#include "config/gui/tabdialog.h"
+#include "config/settingsfile.h"
+#include "gui/icons.h"
+#include "shell/statusbar.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QApplication>
+#include <QLabel>
+#include <QMenuBar>
+#include <QResizeEvent>
+#include <QScrollArea>
+#include <QStatusBar>
+#include <QToolBar>
+
+namespace {
+const QString kNakedEye = QStringLiteral("Naked Eye");
+}
+
+const QStringList MainWindow::mitm { "File", "Configuration", "Database", "Tools", "Help" };
+const QStringList MainWindow::sitm { "Location", "Telescope", "Eyepiece", "Camera" };
+
+MainWindow::MainWindow(std::function<QString()> dataCheck, QWidget* parent)
+    : QMainWindow(parent)
+    , status_(new QLabel)
+{
+    statusBar()->addWidget(status_, 1);
+
+    missing = dataCheck();
+    Configuration config = Initialize();
+    observer = config.observer;
+    defaults = config.defaults;
+    items = config.items;
+    resetSelection();
+    reportProblems(config.problems, QStringLiteral("Configuration damaged"));
+
+    message = ItemCheck(observer, items, missing);
+    if (!message.isEmpty())
+        SetupFirst(true);
+
+    createActions();
+    SetMenus();
+
+    for (QAction* action : { visualAction, ccdAction, plannerAction, analyzerAction }) {
+        QToolBar* bar = addToolBar(action->text());
+        bar->addAction(action);
+    }
+
+    setLocationStatus();
+    setGeometry(100, 100, 880, 620);
+    setTitle();
+}
+
+QString MainWindow::statusText() const
+{
+    return status_->text();
+}
+
+void MainWindow::createActions()
+{
+    visualAction = new QAction(LoadIcon("telescope.png"), QStringLiteral("Visual"), this);
+    ccdAction = new QAction(LoadIcon("camera.png"), QStringLiteral("CCD"), this);
+    plannerAction = new QAction(LoadIcon("obsplanner.png"), QStringLiteral("Obs Planner"), this);
+    analyzerAction = new QAction(LoadIcon("analysis.png"), QStringLiteral("Analyzer"), this);
+    settingsAction = new QAction(LoadIcon("settings.png"), QStringLiteral("Settings"), this);
+    aboutAction = new QAction(LoadIcon("comet.png"), QStringLiteral("About Us"), this);
+    addCometAction = new QAction(LoadIcon("comet.png"), QStringLiteral("Add Comet"), this);
+    exitAction = new QAction(LoadExitIcon(), QStringLiteral("&Exit"), this);
+    exitAction->setShortcut(QKeySequence(QStringLiteral("Ctrl+Q")));
+    exitAction->setStatusTip(QStringLiteral("Exit application"));
+
+    connect(visualAction, &QAction::triggered, this, &MainWindow::showVisual);
+    connect(ccdAction, &QAction::triggered, this, &MainWindow::showCCD);
+    connect(plannerAction, &QAction::triggered, this, &MainWindow::showOPlanner);
+    connect(analyzerAction, &QAction::triggered, this, &MainWindow::showAnalyzer);
+    connect(settingsAction, &QAction::triggered, this, &MainWindow::showSettings);
+    connect(aboutAction, &QAction::triggered, this, &MainWindow::showAboutus);
+    connect(addCometAction, &QAction::triggered, this, &MainWindow::AddCometfunc);
+    connect(exitAction, &QAction::triggered, qApp, &QApplication::quit);
+}
+
+void MainWindow::resetSelection()
+{
+    settings = { observer, defaults, {}, {}, {}, {} };
+}
+
+void MainWindow::writeSelection()
+{
+    QString error;
+    if (!SettingsUpdate(settings, &error))
+        InfoDialog(1, QStringLiteral("Errors were encountered"),
+            QStringLiteral("%1 could not be written.").arg(kSettingsPath), error);
+}
+
+void MainWindow::fillSubmenu(int category)
+{
+    QMenu* sub = submenu[category];
+    sub->clear();
+    smenu_action[category].clear();
+    const RecordList records = items.value(sitm[category].toLower());
+    for (int index = 0; index < records.size(); ++index) {
+        QAction* entry = sub->addAction(records[index].value(0));
+        entry->setCheckable(true);
+        connect(entry, &QAction::triggered, this,
+            [this, category, index] { SelControl(category, index); });
+        smenu_action[category] << entry;
+    }
+    if (!records.isEmpty()) {
+        smenu_action[category].first()->setChecked(true);
+        settings[2 + category] = records.first();
+    } else {
+        settings[2 + category] = {};
+    }
+}
+
+void MainWindow::SetMenus()
+{
+    menu.clear();
+    submenu.clear();
+    smenu_action.clear();
+    for (const QString& title : mitm)
+        menu << new QMenu(title, this);
+    menu[0]->addAction(exitAction);
+    menu[2]->addAction(addCometAction);
+    menu[4]->addAction(aboutAction);
+    menu[1]->addAction(settingsAction);
+    for (int category = 0; category < sitm.size(); ++category) {
+        submenu << new QMenu(sitm[category], this);
+        smenu_action << QList<QAction*>();
+        fillSubmenu(category);
+        menu[1]->addMenu(submenu[category]);
+    }
+    menuBar()->clear();
+    for (QMenu* top : menu)
+        menuBar()->addMenu(top);
+    writeSelection();
+}
+
+void MainWindow::UpdateMenus()
+{
+    Configuration config = Initialize();
+    observer = config.observer;
+    defaults = config.defaults;
+    items = config.items;
+    resetSelection();
+    for (int category = 0; category < submenu.size(); ++category)
+        fillSubmenu(category);
+    writeSelection();
+}
+
+void MainWindow::SelControl(int category, int index)
+{
+    const QList<QAction*>& entries = smenu_action.value(category);
+    const RecordList records = items.value(sitm.value(category).toLower());
+    if (index < 0 || index >= entries.size() || index >= records.size())
+        return;
+    for (QAction* entry : entries)
+        entry->setChecked(false);
+    entries[index]->setChecked(true);
+    settings[2 + category] = records[index];
+    StatBarUpdate(actualw ? QString::fromLatin1(actualw->metaObject()->className()) : QString());
+    writeSelection();
+}
+
+void MainWindow::showSettings()
+{
+    showSetWidget();
+    UpdateMenus();
+}
+
+void MainWindow::showSetWidget()
+{
+    RecordList& telescopes = items[QStringLiteral("telescope")];
+    telescopes.removeIf([](const QStringList& record) { return IsNakedEye(record); });
+
+    TabDialog dialog(observer, defaults, &items, this);
+    dialog.exec();
+    if (dialog.observer == observer && dialog.defaults == defaults)
+        return;
+    observer = dialog.observer;
+    defaults = dialog.defaults;
+    QString error;
+    if (!SettingsWriteHead(observer, defaults, &error))
+        InfoDialog(1, QStringLiteral("Errors were encountered"),
+            QStringLiteral("%1 could not be written.").arg(kSettingsPath), error);
+    settings[0] = observer;
+    settings[1] = defaults;
+    setLocationStatus();
+    setTitle();
+}
+
+void MainWindow::SetupFirst(bool duringStartup)
+{
+    QString text;
+    for (const QString& line : message)
+        text += line + QLatin1Char('\n');
+    InfoDialog(2, QStringLiteral("Configuration incomplete"), text);
+    showSetWidget();
+
+    Configuration config = Initialize();
+    observer = config.observer;
+    defaults = config.defaults;
+    items = config.items;
+    message = ItemCheck(observer, items, QString());
+    if (duringStartup)
+        resetSelection();
+    else
+        UpdateMenus();
+}
+
+void MainWindow::setLocationStatus()
+{
+    const QStringList location = settings.value(2);
+    status_->setText(
+        location.isEmpty() ? QString() : QStringLiteral("Location: %1 ").arg(location.value(0)));
+}
+
+void MainWindow::setTitle()
+{
+    setWindowTitle(Version()
+        + QStringLiteral(" - %1 %2 (%3)")
+              .arg(observer.value(1), observer.value(2), observer.value(0)));
+}
+
+void MainWindow::StatBarUpdate(const QString& option)
+{
+    const StatusBarText result = StatusBarFor(
+        option, settings.value(2), settings.value(3), settings.value(4), settings.value(5));
+    switch (result.action) {
+    case StatusBarText::Action::Set:
+        status_->setText(result.text);
+        break;
+    case StatusBarText::Action::Keep:
+        break;
+    case StatusBarText::Action::Setup:
+        message = { result.setupMessage };
+        SetupFirst(false);
+        message.clear();
+        break;
+    }
+    reportProblems(result.problems, QStringLiteral("Equipment record incomplete"));
+}
+
+void MainWindow::reportProblems(const QStringList& problems, const QString& title)
+{
+    if (problems.isEmpty())
+        return;
+    InfoDialog(2, title, problems.join(QLatin1Char('\n')),
+        QStringLiteral("Correct it in Configuration > Settings."));
+}

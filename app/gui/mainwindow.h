@@ -1,0 +1,86 @@
+// The program's one window: menus for the configuration, the comet database
+// and help; four toolbars that open the workspaces; the status bar with the
+// selected equipment.
+#pragma once
+
+#include "shell/startup.h"
+
+#include <QList>
+#include <QMainWindow>
+#include <QPointer>
+#include <functional>
+
+class QAction;
+class QLabel;
+class QMenu;
+class QResizeEvent;
+class QScrollArea;
+
+class MainWindow : public QMainWindow {
+    Q_OBJECT
+public:
+    // Runs the start-up sequence. `dataCheck` prepares the working tree and
+    // the comet elements (DataCheck; tests give one that stays offline).
+    explicit MainWindow(std::function<QString()> dataCheck = DataCheck, QWidget* parent = nullptr);
+
+    // Top-level menus and category sub-menus, in menu order.
+    static const QStringList mitm;
+    static const QStringList sitm;
+
+    QStringList observer;
+    QStringList defaults;
+    EquipmentItems items;
+    // Observer, defaults, then the selected location, telescope, eyepiece and
+    // camera records (empty when nothing is selected).
+    QList<QStringList> settings;
+    QString missing;
+    QStringList message;
+    QPointer<QScrollArea> actualw;
+
+    QList<QMenu*> menu;
+    QList<QMenu*> submenu;
+    QList<QList<QAction*>> smenu_action;
+
+    QAction* visualAction;
+    QAction* ccdAction;
+    QAction* plannerAction;
+    QAction* analyzerAction;
+    QAction* settingsAction;
+    QAction* aboutAction;
+    QAction* addCometAction;
+    QAction* exitAction;
+
+    // The status bar's text.
+    QString statusText() const;
+
+    void SetMenus();
+    void UpdateMenus();
+    void SelControl(int category, int index);
+    void showSettings();
+    void showSetWidget();
+    // `duringStartup`: the menus are built afterwards by the constructor.
+    void SetupFirst(bool duringStartup = false);
+    void showVisual();
+    void showCCD();
+    void showOPlanner();
+    void showAnalyzer();
+    void StatBarUpdate(const QString& option);
+    void onResize(QResizeEvent* event);
+    void showAboutus();
+    void AddCometfunc();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void createActions();
+    void fillSubmenu(int category);
+    void resetSelection();
+    void writeSelection();
+    void setLocationStatus();
+    void setTitle();
+    void install(QScrollArea* workspace);
+    void reportProblems(const QStringList& problems, const QString& title);
+
+    QLabel* status_;
+};

@@ -1,0 +1,77 @@
+// The main window's workspaces, the About box and the comet database entry.
+#include "gui/mainwindow.h"
+
+#include "analysis/gui/scrollanalyzer.h"
+#include "ccd/gui/scrollccd.h"
+#include "common/dialogs.h"
+#include "common/version.h"
+#include "planner/gui/scrollplanner.h"
+#include "visual/gui/scrollvisual.h"
+
+#include <QEvent>
+#include <QResizeEvent>
+#include <QScrollArea>
+
+void MainWindow::install(QScrollArea* workspace)
+{
+    workspace->installEventFilter(this);
+    StatBarUpdate(QString::fromLatin1(workspace->metaObject()->className()));
+    setCentralWidget(workspace); // destroys the previous workspace
+    actualw = workspace;
+}
+
+void MainWindow::showVisual()
+{
+    install(new ScrollVisual(this));
+}
+
+void MainWindow::showCCD()
+{
+    install(new ScrollCCD(this));
+}
+
+void MainWindow::showOPlanner()
+{
+    install(new ScrollPlanner(this));
+}
+
+void MainWindow::showAnalyzer()
+{
+    install(new ScrollAnalyzer(this));
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Resize && watched == actualw.data())
+        onResize(static_cast<QResizeEvent*>(event));
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void MainWindow::onResize(QResizeEvent* event)
+{
+    if (!actualw || !actualw->widget())
+        return;
+    QWidget* inner = actualw->widget();
+    // The room inside the frame; the inner widget never gets smaller than
+    // its minimum, so the scroll bars appear below it.
+    const QMargins frame = actualw->contentsMargins();
+    const QSize room = event->size().shrunkBy(frame);
+    inner->resize(room.expandedTo(inner->minimumSize()).expandedTo(inner->minimumSizeHint()));
+}
+
+void MainWindow::showAboutus()
+{
+    InfoDialog(0, QStringLiteral("About Us"), Version(),
+        QStringLiteral("OLVEK reduces, records and plans comet observations and "
+                       "studies comet light curves.\n\n"
+                       "Contact: the OLVEK developers\n"
+                       "Questions and bug reports: the project's issue tracker"));
+}
+
+void MainWindow::AddCometfunc()
+{
+    // Call site of the add-comet dialog (AddComet). Until it is part of the
+    // program, say so instead of showing nothing.
+    InfoDialog(0, QStringLiteral("Add Comet"),
+        QStringLiteral("Adding comets is not available in this version yet."));
+}

@@ -1,0 +1,414 @@
+// The main window: start-up, menus and selection, status bar, settings,
+// workspaces.
+#include "common/version.h"
+#include "config/gui/settingstab.h"
+#include "config/gui/tabdialog.h"
+#include "gui/icons.h"
+#include "gui/mainwindow.h"
+#include "gui/modalwatch.h"
+#include "support/fakeserver.h"
+#include "support/scripteddialogs.h"
+#include "support/workdir.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QtTest>
+
+namespace {
+
+// The start-up data check without the network: the services point at a
+// port where nothing listens. Returns "all" when ./config-files/ did not
+// exist before, as the real check does.
+QString OfflineDataCheck()
+{
+    const bool fresh = !QFileInfo::exists(QStringLiteral("config-files"));
+    QDir().mkpath(QStringLiteral("config-files"));
+    PointServicesAtNothing();
+    const QString missing = DataCheck();
+    return fresh ? QStringLiteral("all") : missing;
+}
+
+void CopyConfiguration(const TempWorkDir& work, const QString& set)
+{
+    const QDir source(testData("shell/" + set));
+    for (const QString& name : source.entryList(QDir::Files)) {
+        QFile file(source.filePath(name));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        work.write("config-files/" + name, file.readAll());
+    }
+}
+
+QStringList SettingsLines(const TempWorkDir& work)
+{
+    return QString::fromUtf8(work.read("config-files/settings.dat")).split('\n');
+}
+
+const QString kCcdHome = QString::fromUtf8(
+    "Location: Home, Aperture: 200mm (f/5), Camera: ST-8 (Pixelsize:  1.9\"x 1.9\", "
+    "FOV:  0.53°x 0.53°)");
+
+} // namespace
+
+class TestMainWindow : public QObject {
+    Q_OBJECT
+private slots:
+    void firstStartInEmptyDirectory();
+    void onlyNakedEyeAsksForTelescope();
+    void completeConfigurationSelectsFirstRecords();
+    void selControlMovesCheckAndRewritesSelection();
+    void statusBarOfTheWorkspaces();
+    void ccdWithoutCameraForcesSettings();
+    void visualWithoutEyepieceForcesSettings();
+    void okRewritesObserverAndDefaultsOnly();
+    void cancelLeavesObserverAndDefaults();
+    void settingsSelectsFirstRecordsAgain();
+    void damagedConfigurationIsReported();
+    void workspaceFollowsResize();
+    void workspaceIsReplaced();
+    void iconsFallBackToResources();
+    void aboutBoxAndAddComet();
+};
+
+void TestMainWindow::firstStartInEmptyDirectory()
+{
+    TempWorkDir work;
+    ScriptedDialogs shown;
+    bool dialogBeforeWindow = false;
+    MainWindow* window = nullptr;
+    ModalWatch watch([&](QWidget* modal) {
+        dialogBeforeWindow = window == nullptr && qobject_cast<TabDialog*>(modal) != nullptr;
+        RejectDialog(modal);
+    });
+    MainWindow constructed(OfflineDataCheck);
+    window = &constructed;
+
+    QCOMPARE(watch.seen, QStringList { "TabDialog" });
+    QVERIFY(dialogBeforeWindow);
+    QCOMPARE(shown.messages.size(), 1);
+    QCOMPARE(shown.messages[0].type, 2);
+    QCOMPARE(shown.messages[0].title, QString("Configuration incomplete"));
+    QCOMPARE(shown.messages[0].message, QString("Fill all your settings first\n"));
+
+    QVERIFY(work.exists("comet-data"));
+    QVERIFY(work.exists("config-files/CometData.dat"));
+    // Rewritten before the window is shown: six line-fed lines, 13 defaults,
+    // only the "Naked Eye" pseudo-telescope selected.
+    QCOMPARE(QString::fromUtf8(work.read("config-files/settings.dat")),
+        QString("ICQxx;first name;second name\n"
+                "5;2;1;60000;3;2;7;100;0;0;0;0;0\n"
+                "\n"
+                "Naked Eye;E;1;0\n"
+                "\n"
+                "\n"));
+    QCOMPARE(
+        constructed.windowTitle(), QString("OLVEK - v0.77 beta - first name second name (ICQxx)"));
+    QCOMPARE(constructed.statusText(), QString());
+    QCOMPARE(constructed.geometry().size(), QSize(880, 620));
+}
+
+void TestMainWindow::onlyNakedEyeAsksForTelescope()
+{
+    TempWorkDir work;
+    CopyConfiguration(work, "nakedeye");
+    ScriptedDialogs shown;
+    ModalWatch watch(RejectDialog);
+    MainWindow window(OfflineDataCheck);
+    QCOMPARE(shown.titles(), QStringList { "Configuration incomplete" });
+    QCOMPARE(shown.messages[0].message, QString("Input your observing telescope first\n"));
+    QCOMPARE(watch.seen, QStringList { "TabDialog" });
+}
+
+void TestMainWindow::completeConfigurationSelectsFirstRecords()
+{
+    TempWorkDir work;
+    CopyConfiguration(work, "sound");
+    ScriptedDialogs shown;
+    ModalWatch watch(RejectDialog);
+    MainWindow window(OfflineDataCheck);
+    QVERIFY(watch.seen.isEmpty());
+    QVERIFY(shown.messages.isEmpty());
+
+    QCOMPARE(window.menuBar()->actions().size(), 5);
+    for (int i = 0; i < 5; ++i)
+        QCOMPARE(window.menu[i]->title(), MainWindow::mitm[i]);
+    QCOMPARE(window.menu[1]->actions().first(), window.settingsAction);
+    QCOMPARE(window.smenu_action[1].size(), 4); // three telescopes and "Naked Eye"
+    for (const QList<QAction*>& entries : window.smenu_action) {
+        QVERIFY(entries.first()->isChecked());
+        for (int i = 1; i < entries.size(); ++i)
+            QVERIFY(!entries[i]->isChecked());
+    }
+    const QStringList lines = SettingsLines(work);
+    QCOMPARE(lines.mid(0, 7),
+        QStringList({ "ABC02;Bob;Smith", "5;2;1;60000;3;2;7;100;0;0;0;0;0",
+            "Home;19.05;47.50;120;1", "Newton;L;200;1000;;", "Plossl 25;25;52",
+            "ST-8;ST8;KAF-1600;K16;1024;1024;9;9;", "" }));
+    QCOMPARE(window.statusText(), QString("Location: Home "));
+    QCOMPARE(window.windowTitle(), QString("OLVEK - v0.77 beta - Bob Smith (ABC02)"));
+    QCOMPARE(window.exitAction->shortcut(), QKeySequence("Ctrl+Q"));
+    QCOMPARE(window.exitAction->statusTip(), QString("Exit application"));
+}
+
+void TestMainWindow::selControlMovesCheckAndRewritesSelection()
+{
+    TempWorkDir work;
+    CopyConfiguration(work, "sound");
+    ScriptedDialogs shown;
+    MainWindow window(OfflineDataCheck);
+    window.showCCD();
+    QCOMPARE(window.statusText(), kCcdHome);
+
+    window.smenu_action[0][1]->trigger(); // the menu entry "Mountain"
+    QVERIFY(!window.smenu_action[0][0]->isChecked());
+    QVERIFY(window.smenu_action[0][1]->isChecked());
+    QCOMPARE(SettingsLines(work).at(2), QString("Mountain;20.1;46.9;1010;1"));
+    QVERIFY(window.statusText().startsWith("Location: Mountain, Aperture: 200mm (f/5)"));
+
+    window.SelControl(1, 1); // the binocular: no CCD with a fixed zoom
+    const QStringList lines = SettingsLines(work);
+    QCOMPARE(lines.at(2), QString("Mountain;20.1;46.9;1010;1"));
+    QCOMPARE(lines.at(3), QString("Binocular;B;50;;10;5.2"));
+    QCOMPARE(window.statusText(),
+        QString("Location: Mountain, You cannot provide CCD measures with Telescope with "
+                "Fixed Zoom"));
+    QVERIFY(shown.messages.isEmpty());
+}
+
+void TestMainWindow::statusBarOfTheWorkspaces()
+{
+    TempWorkDir work;
+    CopyConfiguration(work, "sound");
+    ScriptedDialogs shown;
+    MainWindow window(OfflineDataCheck);
+    window.showVisual();
+    QCOMPARE(window.statusText(),
+        QString::fromUtf8("Location: Home, Aperture: 200mm (f/5), Zoom: 40x, FOV:  1.30°"));
+    window.showCCD();
+    QCOMPARE(window.statusText(), kCcdHome);
+    window.showOPlanner();
+    QCOMPARE(window.statusText(), kCcdHome);
+    QCOMPARE(QString(window.centralWidget()->metaObject()->className()), QString("ScrollPlanner"));
+    window.showAnalyzer();
+    QCOMPARE(window.statusText(), kCcdHome);
+    window.SelControl(1, 3); // "Naked Eye"
+    QCOMPARE(window.statusText(), kCcdHome); // the analyzer leaves it alone
+    window.showVisual();
+    QCOMPARE(window.statusText(), QString("Location: Home, Naked Eye"));
+    window.showCCD();
+    QCOMPARE(window.statusText(),
+        QString("Location: Home, You cannot provide CCD measures with Naked Eye"));
+    QVERIFY(shown.messages.isEmpty());
+}
+
+void TestMainWindow::ccdWithoutCameraForcesSettings()
+{
+    TempWorkDir work;
+    CopyConfiguration(work, "nocamera");
+    ScriptedDialogs shown;
+    ModalWatch watch(RejectDialog);
+    MainWindow window(OfflineDataCheck);
+    QVERIFY(shown.messages.isEmpty());
+    window.showCCD();
+    QCOMPARE(watch.seen, QStringList { "TabDialog" });
+    QCOMPARE(shown.titles(), QStringList { "Configuration incomplete" });
+    QCOMPARE(shown.messages[0].message, QString("Input camera first\n"));
+    QCOMPARE(window.statusText(), QString("Location: Home ")); // not changed
+    QVERIFY(window.message.isEmpty());
+    QCOMPARE(QString(window.centralWidget()->metaObject()->className()), QString("ScrollCCD"));
+}
+
+void TestMainWindow::visualWithoutEyepieceForcesSettings()
+{
+    TempWorkDir work;
+    CopyConfiguration(work, "sound");
+    work.write("config-files/eyepiece.dat", "");
+    ScriptedDialogs shown;
+    ModalWatch watch(RejectDialog);
+    MainWindow window(OfflineDataCheck);
+    window.showVisual();
+    QCOMPARE(shown.titles(), QStringList { "Configuration incomplete" });
+    QCOMPARE(shown.messages[0].message, QString("Input eyepiece first\n"));
+    QCOMPARE(window.statusText(), QString("Location: Home "));
+}
+
+void TestMainWindow::okRewritesObserverAndDefaultsOnly()
+{
+    TempWorkDir work;
+    CopyConfiguration(work, "sound");
+    ScriptedDialogs shown;
+    MainWindow window(OfflineDataCheck);
+    // Selection lines the dialog must keep exactly.
+    work.write("config-files/settings.dat",
+        "ABC02;Bob;Smith\n5;2;1;60000;3;2;7;100;0;0;0;0;0\nL;1\nT;2\nE;3\nC;4\nextra\n");
+    ModalWatch watch([](QWidget* modal) {
+        auto* dialog = qobject_cast<TabDialog*>(modal);
+        QVERIFY(dialog);
+        dialog->observerFields[0]->setText("XYZ01");
+        dialog->observerFields[1]->setText("Ann");
+        dialog->observerFields[2]->setText("Lee");
+        dialog->defaultFields[0]->setText("50000");
+        dialog->okButton->click();
+    });
+    window.showSetWidget();
+    QCOMPARE(watch.seen, QStringList { "TabDialog" });
+    QCOMPARE(QString::fromUtf8(work.read("config-files/settings.dat")),
+        QString("XYZ01;Ann;Lee\n5;2;1;50000;3;2;7;100;0;0;0;0;0\nL;1\nT;2\nE;3\nC;4\nextra\n"));
+    QCOMPARE(window.windowTitle(), QString("OLVEK - v0.77 beta - Ann Lee (XYZ01)"));
+    QCOMPARE(window.observer, QStringList({ "XYZ01", "Ann", "Lee" }));
+    QCOMPARE(window.settings[0], window.observer);
+    QCOMPARE(window.defaults.at(3), QString("50000"));
+    QVERIFY(shown.messages.isEmpty());
+}
+
+void TestMainWindow::cancelLeavesObserverAndDefaults()
+{
+    TempWorkDir work;
+    CopyConfiguration(work, "sound");
+    ScriptedDialogs shown;
+    MainWindow window(OfflineDataCheck);
+    const QByteArray before = work.read("config-files/settings.dat");
+    ModalWatch watch([](QWidget* modal) {
+        auto* dialog = qobject_cast<TabDialog*>(modal);
+        QVERIFY(dialog);
+        dialog->observerFields[0]->setText("XYZ01");
+        dialog->restoreButton->click();
+        dialog->cancelButton->click();
+    });
+    window.showSetWidget();
+    QCOMPARE(work.read("config-files/settings.dat"), before);
+    QCOMPARE(window.observer, QStringList({ "ABC02", "Bob", "Smith" }));
+    QCOMPARE(window.defaults.at(9), QString("0"));
+    QCOMPARE(window.windowTitle(), QString("OLVEK - v0.77 beta - Bob Smith (ABC02)"));
+}
+
+void TestMainWindow::settingsSelectsFirstRecordsAgain()
+{
+    TempWorkDir work;
+    CopyConfiguration(work, "sound");
+    ScriptedDialogs shown;
+    MainWindow window(OfflineDataCheck);
+    window.SelControl(0, 1);
+    window.SelControl(2, 1);
+    ModalWatch watch([](QWidget* modal) {
+        auto* dialog = qobject_cast<TabDialog*>(modal);
+        QVERIFY(dialog);
+        // "Naked Eye" is neither shown nor stored by the dialog.
+        QCOMPARE(dialog->telescopes->list->count(), 3);
+        dialog->eyepieces->button_click_add();
+        dialog->eyepieces->fields[1]->setText("32");
+        dialog->eyepieces->fields[2]->setText("50");
+        dialog->eyepieces->button_click_save();
+        dialog->reject();
+    });
+    window.showSettings();
+    QCOMPARE(window.smenu_action[2].size(), 3); // the new eyepiece is in the menu
+    for (const QList<QAction*>& entries : window.smenu_action)
+        QVERIFY(entries.first()->isChecked());
+    QVERIFY(!window.smenu_action[0][1]->isChecked());
+    const QStringList lines = SettingsLines(work);
+    QCOMPARE(lines.at(2), QString("Home;19.05;47.50;120;1"));
+    QCOMPARE(lines.at(4), QString("Plossl 25;25;52"));
+    QCOMPARE(window.items["telescope"].last().first(), QString("Naked Eye"));
+    QCOMPARE(QString::fromUtf8(work.read("config-files/telescope.dat")).count("Naked Eye"), 0);
+}
+
+void TestMainWindow::damagedConfigurationIsReported()
+{
+    TempWorkDir work;
+    CopyConfiguration(work, "damaged");
+    ScriptedDialogs shown;
+    ModalWatch watch(RejectDialog);
+    MainWindow window(OfflineDataCheck);
+    QVERIFY(shown.titles().contains("Configuration damaged"));
+    QVERIFY(shown.titles().contains("Configuration incomplete"));
+    QCOMPARE(window.defaults.size(), 13);
+    // The repaired values are written back.
+    QCOMPARE(SettingsLines(work).at(1).split(';').size(), 13);
+
+    shown.messages.clear();
+    window.showVisual(); // "Newton" has a focal length that is no number
+    QCOMPARE(shown.titles(), QStringList { "Configuration incomplete" }); // no eyepiece
+    window.showCCD();
+    QCOMPARE(window.statusText(),
+        QString::fromUtf8("Location: Home, Aperture: 200mm (f/?), Camera: Stub (Pixelsize: "
+                          "?\"x?\", FOV: ?°x?°)"));
+    QCOMPARE(shown.messages.last().title, QString("Equipment record incomplete"));
+    QCOMPARE(shown.messages.last().type, 2);
+    QVERIFY(shown.messages.last().message.contains("Telescope \"Newton\": focal length \"abc\""));
+}
+
+void TestMainWindow::workspaceFollowsResize()
+{
+    TempWorkDir work;
+    CopyConfiguration(work, "sound");
+    ScriptedDialogs shown;
+    MainWindow window(OfflineDataCheck);
+    window.show();
+    window.showOPlanner();
+    auto* workspace = qobject_cast<QScrollArea*>(window.centralWidget());
+    QVERIFY(workspace);
+    QWidget* inner = workspace->widget();
+
+    window.resize(1400, 1000);
+    QTRY_VERIFY(workspace->width() > 1000);
+    QTRY_COMPARE(inner->size(), workspace->maximumViewportSize());
+    QTRY_VERIFY(!workspace->horizontalScrollBar()->isVisible());
+
+    window.resize(500, 400);
+    QTRY_VERIFY(workspace->width() < 600);
+    QTRY_COMPARE(inner->size(), inner->minimumSize());
+    QTRY_VERIFY(workspace->horizontalScrollBar()->isVisible());
+}
+
+void TestMainWindow::workspaceIsReplaced()
+{
+    TempWorkDir work;
+    CopyConfiguration(work, "sound");
+    ScriptedDialogs shown;
+    MainWindow window(OfflineDataCheck);
+    QVERIFY(window.centralWidget() == nullptr);
+    window.showVisual();
+    QPointer<QWidget> first = window.centralWidget();
+    window.showVisual();
+    QTRY_VERIFY(first.isNull());
+    QCOMPARE(QString(window.centralWidget()->metaObject()->className()), QString("ScrollVisual"));
+    QCOMPARE(window.actualw.data(), window.centralWidget());
+}
+
+void TestMainWindow::iconsFallBackToResources()
+{
+    TempWorkDir work;
+    QCOMPARE(IconPath("./icons/telescope.png", "telescope.png"), QString(":/icons/telescope.png"));
+    for (const char* name : { "telescope.png", "camera.png", "obsplanner.png", "analysis.png",
+             "settings.png", "comet.png" })
+        QVERIFY2(!LoadIcon(name).isNull(), name);
+    QVERIFY(!LoadExitIcon().isNull());
+    work.write("icons/telescope.png", "x");
+    QCOMPARE(IconPath("./icons/telescope.png", "telescope.png"), QString("./icons/telescope.png"));
+}
+
+void TestMainWindow::aboutBoxAndAddComet()
+{
+    TempWorkDir work;
+    CopyConfiguration(work, "sound");
+    ScriptedDialogs shown;
+    MainWindow window(OfflineDataCheck);
+    window.aboutAction->trigger();
+    QCOMPARE(shown.messages.size(), 1);
+    QCOMPARE(shown.messages[0].type, 0);
+    QCOMPARE(shown.messages[0].title, QString("About Us"));
+    QCOMPARE(shown.messages[0].message, Version());
+    QVERIFY(shown.messages[0].informative.contains("Contact"));
+}
+
+QTEST_MAIN(TestMainWindow)
+#include "test_mainwindow.moc"

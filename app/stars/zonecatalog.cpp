@@ -1,0 +1,196 @@
+#include "stars/zonecatalog.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+QString ZoneFileName(int k)
+{
+    return QStringLiteral("%1%2.txt")
+        .arg(k < 0 ? QStringLiteral("zm") : QStringLiteral("zp"))
+        .arg(std::abs(5 * k));
+}
+
+namespace {
+
+QString zonePath(const QString& dir, int k)
+{
+    QString d = dir;
+    if (!d.endsWith(QLatin1Char('/')))
+        d += QLatin1Char('/');
+    return d + ZoneFileName(k);
+}
+
+inline bool isBlank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f';
+}
+
+// Reads a number that fills a whole field starting at p (before `end`);
+// advances p past it. False when the field is not a number.
+inline bool readNumber(const char*& p, const char* end, double& value)
+{
+    if (p < end && *p == '+')
+        ++p;
+    const auto [ptr, ec] = std::from_chars(p, end, value);
+    if (ec != std::errc() || (ptr < end && !isBlank(*ptr)))
+        return false;
+    p = ptr;
+    return true;
+}
+
+} // namespace
+
+bool catCheck(const QString& dir)
+{
+    if (!QFileInfo(dir).isDir())
+        return false;
+    for (int k = -18; k <= 17; ++k) {
+        const QString path = zonePath(dir, k);
+        if (!QFileInfo::exists(path)) {
+            std::printf("Missing file: %s\n", qUtf8Printable(path));
+            std::fflush(stdout);
+            return false;
+        }
+    }
+    return true;
+}
+
+QList<int> ZoneRange(double de, double field)
+{
+    const double f = std::fabs(field);
+    auto held = [](double d) { return d < -90.0 ? -90.0 : (d > 90.0 ? 89.9999999999 : d); };
+    const int lo = int(std::floor(held(de - f / 2) / 5.0));
+    const int hi = int(std::floor(held(de + f / 2) / 5.0));
+    QList<int> zones;
+    for (int k = lo; k <= hi; ++k)
+        if (k >= -18 && k <= 17)
+            zones.append(k);
+    return zones;
+}
+
+RaDeBox::RaDeBox(double ra, double de, double field)
+{
+    const double f = std::fabs(field);
+    raLo = ra - f / 2;
+    raHi = ra + f / 2;
+    deLo = de - f / 2;
+    deHi = de + f / 2;
+    wrapLo = 1.0;
+    wrapHi = 0.0; // empty
+    if (raLo < 0) {
+        wrapLo = raLo + 360.0;
+        wrapHi = 360.0;
+    } else if (raHi > 360.0) {
+        wrapLo = 0.0;
+        wrapHi = raHi - 360.0;
+    }
+}
+
+int FilterRADE(const RaDeBox& box, double ra, double de)
+{
+    return box.group(ra, de);
+}
+
+void ScanZoneText(std::string_view text, const RaDeBox& box, std::vector<QByteArray>& first,
+    std::vector<QByteArray>& wrapped)
+{
+    const char* p = text.data();
+    const char* const end = p + text.size();
+    while (p < end) {
+        const char* lineStart = p;
+        const char* nl = static_cast<const char*>(std::memchr(p, '\n', std::size_t(end - p)));
+        const char* lineEnd = nl ? nl : end;
+        p = nl ? nl + 1 : end;
+
+        const char* q = lineStart;
+        while (q < lineEnd && isBlank(*q))
+            ++q;
+        while (q < lineEnd && !isBlank(*q)) // field 0, the identifier
+            ++q;
+        while (q < lineEnd && isBlank(*q))
+            ++q;
+        double ra, de;
+        if (q >= lineEnd || !readNumber(q, lineEnd, ra))
+            continue;
+        if (!(ra >= box.raLo && ra <= box.raHi) && !(ra >= box.wrapLo && ra <= box.wrapHi))
+            continue;
+        while (q < lineEnd && isBlank(*q))
+            ++q;
+        if (q >= lineEnd || !readNumber(q, lineEnd, de))
+            continue;
+        const int group = box.group(ra, de);
+        if (group == 0)
+            continue;
+        const char* e = lineEnd;
+        while (e > lineStart && e[-1] == '\r')
+            --e;
+        (group == 1 ? first : wrapped).emplace_back(lineStart, qsizetype(e - lineStart));
+    }
+}
+
+bool ReadZoneRecords(const QString& dir, double ra, double de, double field,
+    std::vector<QByteArray>& records, QString* error)
+{
+    const RaDeBox box(ra, de, field);
+    std::vector<QByteArray> first, wrapped;
+    bool ok = true;
+    for (int k : ZoneRange(de, field)) {
+        const QString path = zonePath(dir, k);
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly)) {
+            if (error)
+                *error = QStringLiteral("Cannot read ") + path;
+            ok = false;
+            break;
+        }
+        const qint64 size = file.size();
+        if (size <= 0)
+            continue;
+        if (const uchar* mapped = file.map(0, size)) {
+            ScanZoneText(std::string_view(reinterpret_cast<const char*>(mapped), std::size_t(size)),
+                box, first, wrapped);
+            file.unmap(const_cast<uchar*>(mapped));
+        } else {
+            const QByteArray all = file.readAll();
+            ScanZoneText(
+                std::string_view(all.constData(), std::size_t(all.size())), box, first, wrapped);
+        }
+    }
+    records.reserve(records.size() + first.size() + wrapped.size());
+    for (auto& r : first)
+        records.push_back(std::move(r));
+    for (auto& r : wrapped)
+        records.push_back(std::move(r));
+    return ok;
+}
+
+std::vector<std::string_view> SplitFields(std::string_view line)
+{
+    std::vector<std::string_view> out;
+    std::size_t i = 0;
+    while (i < line.size()) {
+        while (i < line.size() && isBlank(line[i]))
+            ++i;
+        const std::size_t start = i;
+        while (i < line.size() && !isBlank(line[i]))
+            ++i;
+        if (i > start)
+            out.push_back(line.substr(start, i - start));
+    }
+    return out;
+}
+
+std::optional<double> FieldNumber(std::string_view field)
+{
+    const char* p = field.data();
+    const char* end = p + field.size();
+    double v;
+    if (p == end || !readNumber(p, end, v) || p != end || !std::isfinite(v))
+        return std::nullopt;
+    return v;
+}

@@ -1,0 +1,157 @@
+#include "stars/stardata.h"
+#include "stars/zonecatalog.h"
+#include "support/workdir.h"
+
+#include <QDir>
+#include <QRegularExpression>
+#include <gtest/gtest.h>
+
+namespace {
+
+// Writes all 36 zone files of `dir` (empty), then the given contents.
+void makeCatalogue(const TempWorkDir& work, const QString& dir,
+    const QList<QPair<QString, QByteArray>>& contents = {}, const QString& skip = {})
+{
+    for (int k = -18; k <= 17; ++k)
+        if (ZoneFileName(k) != skip)
+            work.write(dir + "/" + ZoneFileName(k), "");
+    for (const auto& [name, text] : contents)
+        work.write(dir + "/" + name, text);
+}
+
+QStringList ids(const std::vector<QByteArray>& records)
+{
+    QStringList out;
+    for (const QByteArray& r : records)
+        out << QString::fromLatin1(r)
+                   .split(QRegularExpression("\\s+"), Qt::SkipEmptyParts)
+                   .value(0);
+    return out;
+}
+
+} // namespace
+
+TEST(ZoneCatalog, FileNamesRunFromZm90ToZp85)
+{
+    EXPECT_EQ(ZoneFileName(-18), "zm90.txt");
+    EXPECT_EQ(ZoneFileName(-1), "zm5.txt");
+    EXPECT_EQ(ZoneFileName(0), "zp0.txt");
+    EXPECT_EQ(ZoneFileName(17), "zp85.txt");
+}
+
+TEST(ZoneCatalog, ZoneChoice)
+{
+    struct {
+        const char* name;
+        double de, field;
+        QList<int> zones;
+    } cases[] = {
+        { "dec_minus_0.1", -0.1, 0.5, { -1, 0 } },
+        { "dec_89.5", 89.5, 2.0, { 17 } },
+        { "dec_minus_89.5", -89.5, 2.0, { -18 } },
+        { "inside_one_zone", 12.0, 1.0, { 2 } },
+        { "negative_field_uses_size", 9.9, -0.4, { 1, 2 } },
+        { "wide_field", 0.0, 11.0, { -2, -1, 0, 1 } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(ZoneRange(c.de, c.field), c.zones);
+    }
+    QStringList names;
+    for (int k : ZoneRange(-0.1, 0.5))
+        names << ZoneFileName(k);
+    EXPECT_EQ(names, (QStringList { "zm5.txt", "zp0.txt" }));
+}
+
+TEST(ZoneCatalog, CatCheckNeedsAll36Files)
+{
+    TempWorkDir work;
+    EXPECT_FALSE(catCheck("./16-olvekdr10/"));
+    makeCatalogue(work, "16-olvekdr10", {}, "zp45.txt");
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(catCheck("./16-olvekdr10/"));
+    const std::string said = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(said, "Missing file: ./16-olvekdr10/zp45.txt\n");
+    makeCatalogue(work, "14-olvekdr10");
+    EXPECT_TRUE(catCheck("./14-olvekdr10/"));
+    EXPECT_TRUE(catCheck("./14-olvekdr10"));
+}
+
+TEST(ZoneCatalog, BoxFilterWrapsAroundRaZero)
+{
+    TempWorkDir work;
+    // RA 359.5, field 2: 358.5..360 and 0..0.5 degrees of RA are kept, the
+    // part across 0 after the rest.
+    makeCatalogue(work, "cat",
+        { { "zp0.txt",
+            "a0 0.0 1.0 1 1 1 1 1\n"
+            "b 358.4 1.0 1 1 1 1 1\n"
+            "c 358.5 1.0 1 1 1 1 1\n"
+            "d 359.9 1.9 1 1 1 1 1\n"
+            "e 0.5 0.1 1 1 1 1 1\n"
+            "f 0.6 1.0 1 1 1 1 1\n"
+            "g 359.0 2.1 1 1 1 1 1\n"
+            "h 360.0 1.0 1 1 1 1 1\n" } });
+    std::vector<QByteArray> records;
+    ASSERT_TRUE(ReadZoneRecords("cat", 359.5, 1.0, 2.0, records));
+    EXPECT_EQ(ids(records), (QStringList { "c", "d", "h", "a0", "e" }));
+
+    const RaDeBox box(0.2, 0.0, 1.0); // 359.7 .. 360 wrapped
+    EXPECT_EQ(FilterRADE(box, 0.0, 0.0), 1);
+    EXPECT_EQ(FilterRADE(box, 359.8, 0.0), 2);
+    EXPECT_EQ(FilterRADE(box, 359.6, 0.0), 0);
+    EXPECT_EQ(FilterRADE(box, 0.2, 0.51), 0);
+}
+
+TEST(ZoneCatalog, MalformedLinesAreSkipped)
+{
+    TempWorkDir work;
+    makeCatalogue(work, "cat",
+        { { "zp10.txt",
+            "\n"
+            "good1 150.0 12.0 13 12 12 12 12\r\n"
+            "   \n"
+            "short\n"
+            "bad_ra abc 12.0 13 12 12 12 12\n"
+            "bad_dec 150.0 12.x 13 12 12 12 12\n"
+            "glued 150.0,12.0 13 12\n"
+            "\tgood2\t150.1\t+12.1 13 12 12 12 12\n"
+            "good3 150.2 12.2" } });
+    std::vector<QByteArray> records;
+    ASSERT_TRUE(ReadZoneRecords("cat", 150.0, 12.0, 1.0, records));
+    EXPECT_EQ(ids(records), (QStringList { "good1", "good2", "good3" }));
+    EXPECT_FALSE(records[0].endsWith('\r'));
+}
+
+TEST(ZoneCatalog, ZonesAreReadInOrderAcrossTheirBoundary)
+{
+    TempWorkDir work;
+    makeCatalogue(work, "cat",
+        { { "zm5.txt", "s1 10.0 -0.2 1 1 1 1 1\ns2 10.0 -0.4 1 1 1 1 1\n" },
+            { "zp0.txt", "n1 10.1 0.1 1 1 1 1 1\nn2 10.0 0.2 1 1 1 1 1\n" } });
+    std::vector<QByteArray> records;
+    ASSERT_TRUE(ReadZoneRecords("cat", 10.0, -0.1, 0.5, records));
+    EXPECT_EQ(ids(records), (QStringList { "s1", "n1" }));
+}
+
+TEST(ZoneCatalog, UnreadableZoneFileIsReported)
+{
+    TempWorkDir work;
+    makeCatalogue(work, "cat", {}, "zp10.txt");
+    QDir().mkpath("cat/zp10.txt"); // a folder in its place
+    std::vector<QByteArray> records;
+    QString error;
+    EXPECT_FALSE(ReadZoneRecords("cat", 150.0, 12.0, 1.0, records, &error));
+    EXPECT_TRUE(error.contains("zp10.txt"));
+}
+
+TEST(ZoneCatalog, ChartLinesFromLocalRecords)
+{
+    const std::vector<QByteArray> apass { "12345 150.01 12.02 13.5 12.85 13.1 12.7 12.6",
+        "bad 150.0 12.0 x 12.0", "short 150.0 12.0 13.0" };
+    EXPECT_EQ(LocalApassChartLines(apass), QStringList { "12345 150.01 12.02 12.85 0.65" });
+    const std::vector<QByteArray> tyc { "866-1047-1 150.01 12.02 10.5 11.2", "8661047 150 12 10 11",
+        "866-2-1 150 12 10" };
+    EXPECT_EQ(
+        LocalTycChartLines(tyc), QStringList { "866-1047-1 150.01 12.02 10.5 11.2 866 1047 1" });
+}

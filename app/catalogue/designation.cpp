@@ -1,5 +1,8 @@
 #include "catalogue/designation.h"
 
+#include <algorithm>
+#include <cstring>
+
 namespace {
 
 char16_t code(QChar c)
@@ -76,6 +79,25 @@ QString unpackIdentifier(const QString& id)
     return id.left(2) + QString::number(tens) + id[3];
 }
 
+// True when every byte is below 0x80; eight bytes at a time.
+bool isAscii(QByteArrayView bytes)
+{
+    const char* p = bytes.data();
+    qsizetype left = bytes.size();
+    while (left >= 8) {
+        quint64 word;
+        std::memcpy(&word, p, 8);
+        if (word & 0x8080808080808080ULL)
+            return false;
+        p += 8;
+        left -= 8;
+    }
+    for (; left > 0; --left, ++p)
+        if (static_cast<unsigned char>(*p) >= 0x80)
+            return false;
+    return true;
+}
+
 } // namespace
 
 QString DestigFromName(const QString& name)
@@ -111,12 +133,10 @@ bool LineGivesDesignation(QByteArrayView line, QByteArrayView destig)
     if (destig.isEmpty() || line.size() <= 102)
         return false;
     const qsizetype fieldEnd = std::min<qsizetype>(line.size(), 159);
-    for (qsizetype i = 0; i < fieldEnd; ++i) {
-        if (static_cast<unsigned char>(line[i]) >= 0x80) {
-            // Characters and bytes differ: decode this line to find its columns.
-            const QString text = QString::fromUtf8(line);
-            return DestigFromName(text.mid(102, 57)) == QString::fromUtf8(destig);
-        }
+    if (!isAscii(line.first(fieldEnd))) {
+        // Characters and bytes differ: decode this line to find its columns.
+        const QString text = QString::fromUtf8(line);
+        return DestigFromName(text.mid(102, 57)) == QString::fromUtf8(destig);
     }
     const QByteArrayView field = line.sliced(102, fieldEnd - 102);
     const Pieces p = designationPieces(field);

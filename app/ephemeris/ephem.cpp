@@ -68,6 +68,15 @@ double twilightWith(double d, double longitude, double latitude, double depressi
     return evening ? later : earlier;
 }
 
+// A time in hours reduced to 0 <= t < 24.
+double hourOfDay(double hours)
+{
+    const double t = std::fmod(hours, 24.0);
+    if (t < 0)
+        return t + 24.0 < 24.0 ? t + 24.0 : 0.0;
+    return t;
+}
+
 } // namespace
 
 void ephem::readdb(const QString& line, double h0Given, double nGiven)
@@ -176,7 +185,10 @@ void ephem::compute(const QString& date, const QString& time, const QStringList&
                 tv = twilightWith(dv, longitude, latitude, depression, false);
             }
         }
-        btime = orbcore::transit(reference, longitude, ra, tz, tv);
+        // The limits as hours of the UT day: unreduced, an evening after 24h
+        // (sites far west) or a morning before 0h (far east) would make the
+        // choice take daylight for darkness.
+        btime = orbcore::transit(reference, longitude, ra, hourOfDay(tz), hourOfDay(tv));
         // The comet at the best time, seen from the Earth of the best time.
         const double best = orbcore::jday(when.year, when.month, when.day, btime) - dayZero;
         place(best, sunAt(best));

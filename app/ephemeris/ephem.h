@@ -37,9 +37,9 @@ public:
     double mag = 0.0; // total magnitude m1
     double az = 0.0; // azimuth (deg, 0 = south, 90 = west)
     double alt = 0.0; // refracted altitude (deg)
-    double btime = 0; // best time of observation (UT h)
-    double tz = 0; // evening end of twilight (UT h)
-    double tv = 0; // morning start of twilight (UT h)
+    double btime = 0; // best time of observation (UT h of the date, 0 <= btime < 24)
+    double tz = 0; // evening end of twilight (UT h, may exceed 24)
+    double tv = 0; // morning start of twilight (UT h, may be negative)
     double phasec = std::numeric_limits<double>::quiet_NaN(); // phase-law term (mag)
     double forwscac = std::numeric_limits<double>::quiet_NaN(); // forward scattering (mag)
 

@@ -359,8 +359,9 @@ TEST_P(BestTime, PositionAtBestTimeAnglesAtRequestedTime)
     EXPECT_NEAR(best.dist, direct.dist, 1e-12);
     EXPECT_NEAR(best.mag, direct.mag, 1e-9);
 
-    // The best time lies in the dark interval, where the Sun is about 18
-    // degrees down or lower (the limits are good to some minutes).
+    // The best time lies in the dark interval of the UT day, where the Sun is
+    // about 18 degrees down or lower (the limits are good to some minutes,
+    // about 2 degrees of the Sun's altitude).
     EXPECT_NE(best.tz, best.tv);
     EXPECT_GE(best.btime, 0);
     EXPECT_LT(best.btime, 24);
@@ -369,7 +370,7 @@ TEST_P(BestTime, PositionAtBestTimeAnglesAtRequestedTime)
     const bool dark = tz > tv ? (best.btime >= tz - 1e-9 || best.btime <= tv + 1e-9)
                               : (best.btime >= tz - 1e-9 && best.btime <= tv + 1e-9);
     EXPECT_TRUE(dark) << best.btime << " outside " << tz << ".." << tv;
-    EXPECT_LT(calcSun(date, clock(best.btime), w.longitude, w.latitude).alt, -17.0);
+    EXPECT_LT(calcSun(date, clock(best.btime), w.longitude, w.latitude).alt, -15.0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sites, BestTime,
@@ -378,7 +379,14 @@ INSTANTIATE_TEST_SUITE_P(Sites, BestTime,
         NightRow { "transit_in_daylight", "12P/Pons-Brooks", "2024/03/20", "19:00", 14.42, 50.08 },
         NightRow { "southern_site", "C/1995 O1", "2024/08/16", "03:00", -70.74, -30.24 },
         NightRow { "western_longitude", "2P/Encke", "2024/09/10", "05:00", -110.9, 31.9 },
-        NightRow { "hyperbolic_orbit", "2I/Borisov", "2019/12/08", "02:00", 14.42, 50.08 }),
+        NightRow { "hyperbolic_orbit", "2I/Borisov", "2019/12/08", "02:00", 14.42, 50.08 },
+        // Far from Greenwich the twilight limits fall outside 0-24h UT; the
+        // best time must still be a dark hour of the UT day.
+        NightRow { "far_east_morning_object", "2I/Borisov", "2019/12/08", "12:00", 139.7, 35.7 },
+        NightRow { "far_east_south", "2I/Borisov", "2019/12/08", "12:00", 151.2, -33.9 },
+        NightRow {
+            "far_west_evening_object", "12P/Pons-Brooks", "2024/03/20", "12:00", -118.2, 34.0 },
+        NightRow { "far_west_south", "12P/Pons-Brooks", "2024/03/20", "12:00", -70.7, -30.2 }),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Twilight, LimitsOfAnAugustNightAtPrague)

@@ -7,6 +7,7 @@
 #include "records/icqcode.h"
 #include "records/icqcolumns.h"
 
+#include <QDate>
 #include <QDir>
 #include <QSet>
 
@@ -54,6 +55,93 @@ std::optional<QStringList> ObsFileUpdate(
     return out;
 }
 
+namespace {
+
+// Two digits of `text` at `at` as a number, or -1.
+int twoDigits(const QString& text, int at)
+{
+    const QChar a = text[at], b = text[at + 1];
+    if (a < u'0' || a > u'9' || b < u'0' || b > u'9')
+        return -1;
+    return (a.unicode() - u'0') * 10 + (b.unicode() - u'0');
+}
+
+void appendPadded(QString& out, int value, int width)
+{
+    QString digits = QString::number(value);
+    for (qsizetype i = digits.size(); i < width; ++i)
+        out += u'0';
+    out += digits;
+}
+
+// The observation instant of a decoded date as "YYYY-MM-DD HH:MM:SS", the
+// date-time that timecvt gives. Decoded records almost always carry the
+// form YYYY/MM/DD.dd, read here directly (the fraction to the nearest
+// second, then hours and minutes, as timecvt does); every other text goes
+// through timecvt itself.
+QString instantText(const QString& date)
+{
+    if (date.size() == 13 && date[4] == u'/' && date[7] == u'/' && date[10] == u'.') {
+        const int century = twoDigits(date, 0), years = twoDigits(date, 2);
+        const int month = twoDigits(date, 5), day = twoDigits(date, 8);
+        const int hundredths = twoDigits(date, 11);
+        const int year = century * 100 + years;
+        if (century >= 0 && years >= 0 && month >= 0 && day >= 0 && hundredths >= 0
+            && QDate::isValid(year, month, day)) {
+            const int seconds = hundredths * 864; // exact: 0.01 day is 864 s
+            QString out;
+            out.reserve(19);
+            appendPadded(out, year, 4);
+            out += u'-';
+            appendPadded(out, month, 2);
+            out += u'-';
+            appendPadded(out, day, 2);
+            out += u' ';
+            appendPadded(out, seconds / 3600, 2);
+            out += u':';
+            appendPadded(out, seconds % 3600 / 60, 2);
+            out += QStringLiteral(":00");
+            return out;
+        }
+    }
+    try {
+        return timecvt(date).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    } catch (const InputError&) {
+        return date; // an unreadable date still tells lines apart
+    }
+}
+
+// Numbers in one fixed text form: ten-thousandths as a whole number.
+QString fixedNumber(double value)
+{
+    return QString::number(std::llround(value * 10000.0));
+}
+
+// Adds the lines of `text` to `lines`, line breaks removed.
+void appendLines(QStringList& lines, const QString& text)
+{
+    const qsizetype first = text.indexOf(u'\n');
+    if (first >= 0 && first != text.size() - 1) {
+        lines += SplitLines(text);
+        return;
+    }
+    if (text.isEmpty())
+        return;
+    QString line = text;
+    if (line.endsWith(u'\n'))
+        line.chop(1);
+    if (line.endsWith(u'\r'))
+        line.chop(1);
+    lines.append(line);
+}
+
+} // namespace
+
+QString ObservationInstant(const QString& date)
+{
+    return instantText(date);
+}
+
 std::optional<QString> ObservationSignature(const QString& line)
 {
     icqcode r;
@@ -63,16 +151,25 @@ std::optional<QString> ObservationSignature(const QString& line)
     const double coma = r.get_coma(&comaOk);
     if (!comaOk)
         return std::nullopt;
-    QString instant;
-    try {
-        instant = timecvt(r.date).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-    } catch (const InputError&) {
-        instant = r.date; // an unreadable date still tells lines apart
-    }
     const double aperture = icqcolumns::readNumber(r.apertText).value_or(0.0);
-    return r.comet + u' ' + r.obscode + u' ' + instant + u' ' + r.ttype + u' '
-        + PlainNumber(aperture) + u' ' + r.method + u' ' + PlainNumber(r.get_zoom()) + u' '
-        + PlainNumber(coma);
+    QString signature;
+    signature.reserve(80);
+    signature += r.comet;
+    signature += u' ';
+    signature += r.obscode;
+    signature += u' ';
+    signature += instantText(r.date);
+    signature += u' ';
+    signature += r.ttype;
+    signature += u' ';
+    signature += fixedNumber(aperture);
+    signature += u' ';
+    signature += r.method;
+    signature += u' ';
+    signature += fixedNumber(r.get_zoom());
+    signature += u' ';
+    signature += fixedNumber(coma);
+    return signature;
 }
 
 MergeResult MergeObservations(
@@ -81,9 +178,9 @@ MergeResult MergeObservations(
     MergeResult result;
     const QString path = cfile(designation);
     QStringList lines;
-    for (const QString& line : newLines) {
-        lines += SplitLines(line);
-    }
+    lines.reserve(newLines.size());
+    for (const QString& line : newLines)
+        appendLines(lines, line);
     for (const QString& line : lines)
         result.newLines += HasMagnitude(line);
     if (const auto stored = readTextFile(path))
@@ -91,7 +188,11 @@ MergeResult MergeObservations(
 
     QSet<QString> seen;
     seen.reserve(lines.size());
+    qsizetype size = 0;
+    for (const QString& line : lines)
+        size += line.size() + 1;
     QString text;
+    text.reserve(size);
     for (int i = 0; i < lines.size(); ++i) {
         const QString& line = lines[i];
         if (!HasMagnitude(line)) {
@@ -108,9 +209,10 @@ MergeResult MergeObservations(
             std::printf("%s\n", qUtf8Printable(result.error));
             return result;
         }
-        if (seen.contains(*signature))
-            continue;
+        const qsizetype before = seen.size();
         seen.insert(*signature);
+        if (seen.size() == before)
+            continue;
         text += line;
         text += u'\n';
         ++result.kept;

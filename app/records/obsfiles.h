@@ -40,6 +40,10 @@ std::optional<QStringList> ObsFileUpdate(
 // a number.
 std::optional<QString> ObservationSignature(const QString& line);
 
+// The observation instant of a decoded date text as "YYYY-MM-DD HH:MM:SS",
+// the date-time timecvt gives (the date text itself when unreadable).
+QString ObservationInstant(const QString& date);
+
 struct MergeResult {
     bool written = false; // the local file was rewritten
     int newLines = 0; // observation lines among the new lines

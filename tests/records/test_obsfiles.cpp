@@ -3,6 +3,7 @@
 // correction lists.
 #include "records/obsfiles.h"
 
+#include "ephemeris/datetext.h"
 #include "printers.h"
 #include "records/icqcode.h"
 #include "support/scripteddialogs.h"
@@ -133,6 +134,24 @@ TEST_F(Merge, SignatureIgnoresHowNumbersAreWritten)
     ASSERT_EQ(ObservationSignature(line), ObservationSignature(respaced));
     ASSERT_TRUE(ObservationSignature(line).has_value());
     EXPECT_TRUE(ObservationSignature(line)->contains(QStringLiteral("2020-07-10 00:57:00")));
+}
+
+TEST(ObservationInstant, SameDateTimeAsTimecvt)
+{
+    for (const char* day : { "2020/07/10", "2024/02/29", "2023/12/31", "1995/01/01" })
+        for (int hundredths = 0; hundredths < 100; ++hundredths) {
+            const QString date = QStringLiteral("%1.%2")
+                                     .arg(QString::fromLatin1(day))
+                                     .arg(hundredths, 2, 10, QChar(u'0'));
+            SCOPED_TRACE(date.toStdString());
+            EXPECT_EQ(ObservationInstant(date),
+                timecvt(date).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+        }
+    // Texts outside the usual form go through timecvt or stay as they are.
+    EXPECT_EQ(ObservationInstant("2012/12/32.00"), QStringLiteral("2012-12-31 23:59:59"));
+    EXPECT_EQ(ObservationInstant("2023/02/29.50"), QStringLiteral("2023-02-28 23:59:59"));
+    EXPECT_EQ(ObservationInstant("2012/ 4/ 3.25"), QStringLiteral("2012-04-03 06:00:00"));
+    EXPECT_EQ(ObservationInstant("20x2/04/03.25"), QStringLiteral("20x2/04/03.25"));
 }
 
 TEST_F(Merge, UnreadableComaAbandonsAndKeepsTheFile)

@@ -105,6 +105,20 @@ TEST_F(CometLoad, PeriodicMpcLineOfAnotherYearIsNotUsed)
     EXPECT_EQ(c.magparams, QStringList { "103P,10.5,4.0,inf,inf" });
 }
 
+TEST_F(CometLoad, PeriodicCustomSetOfTheMpcYearIsReplaced)
+{
+    files({ mpcLine("2023 10 12.3106", "103P/Hartley", 8.5, 8.0) },
+        { mpcLine("2023 10 11.0000", "103P/Hartley (own)", 9.0, 4.0),
+            mpcLine("2029 05 01.0000", "103P/Hartley (next)", 9.5, 4.0) },
+        { mpcLine("2010 10 28.2000", "103P/Hartley") });
+    comet c;
+    c.LoadComet("103P");
+    EXPECT_EQ(
+        c.perihelions, (QStringList { "2010/10/28.2000", "2023/10/12.3106", "2029/05/01.0000" }));
+    EXPECT_EQ(c.name, QStringLiteral("103P/Hartley"));
+    EXPECT_EQ(c.magparams, QStringList { "103P,8.5,8.0,inf,inf" });
+}
+
 TEST_F(CometLoad, PeriodicWithoutCometDataTakesTheMpcLine)
 {
     files({ mpcLine("2023 10 12.3106", "103P/Hartley", 10.5, 4.0) });

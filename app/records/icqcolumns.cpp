@@ -114,8 +114,8 @@ std::optional<QString> designationField(const QString& comet, QString* error)
     }
 
     QString field;
-    const bool numbered = base.size() >= 2 && (base.back() == u'P' || base.back() == u'I')
-        && allDigits(QStringView(base).chopped(1));
+    const bool numbered = !base.contains(u'/') && base.size() >= 2
+        && (base.back() == u'P' || base.back() == u'I') && allDigits(QStringView(base).chopped(1));
     if (numbered) {
         const QString number = base.chopped(1);
         if (number.size() > 3 || number.toInt() > 999)
@@ -127,15 +127,20 @@ std::optional<QString> designationField(const QString& comet, QString* error)
             field += u'I';
     } else {
         // Provisional: orbit letter, "/", year, blank, identifier.
-        const QStringList parts = base.split(u' ');
+        // A fragment suffix stays part of the identifier ("F2-A").
+        const QStringList parts = text.split(u' ');
         if (parts.size() != 2 || parts[0].size() != 6 || !isUpper(parts[0][0])
             || parts[0][1] != u'/' || !allDigits(QStringView(parts[0]).mid(2)))
             return fail(QStringLiteral("expected a numbered comet (2P, 2I) or a provisional "
                                        "designation (C/2020 F3)"));
         const QString& id = parts[1];
-        for (QChar c : id)
+        const QStringView plain
+            = QStringView(id).left(id.indexOf(u'-') < 0 ? id.size() : id.indexOf(u'-'));
+        for (QChar c : plain)
             if (!isUpper(c) && !isDigit(c))
                 return fail(QStringLiteral("the identifier holds letters and digits only"));
+        if (plain.size() < 2)
+            return fail(QStringLiteral("the identifier must have 2 to 5 characters"));
         QString written;
         if (id.size() == 2 || id.size() == 3 || id.size() == 4) {
             written = id;
@@ -143,13 +148,14 @@ std::optional<QString> designationField(const QString& comet, QString* error)
             const auto packed = packIdentifier(id);
             if (!packed)
                 return fail(QStringLiteral("a five-character identifier must be two letters "
-                                           "and three digits up to 359"));
+                                           "and three digits up to 359 (no room for a fragment)"));
             written = *packed;
         } else {
             return fail(QStringLiteral("the identifier must have 2 to 5 characters"));
         }
         const QChar orbit = parts[0][0] == u'C' ? QChar(u' ') : parts[0][0];
         field = QStringLiteral("  ") + orbit + parts[0].mid(2, 4) + written;
+        fragment.clear();
     }
     field = field.leftJustified(11, u' ');
     if (!fragment.isEmpty()) {

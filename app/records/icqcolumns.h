@@ -21,10 +21,12 @@ std::optional<double> readNumber(QStringView text);
 //   provisional "C/2020 F3" -> orbit letter in column 3 ("C" as a blank),
 //   year in 4-7, identifier from column 8 (five characters "UN271" packed to
 //   four, "UNR1").
-// A fragment suffix ("73P-B", "73P-AB", "D/1993 F2-A") of one or two capital
-// letters is written right-aligned to column 11; it must leave at least one
-// blank after the number or identifier, so a provisional designation takes
-// a fragment only with a two-character identifier.
+// A fragment suffix of a numbered comet ("73P-B", "73P-AB": one or two
+// capital letters) is written right-aligned to column 11, the number staying
+// in columns 1-3, so readers of the number are not disturbed. A provisional
+// designation keeps its fragment inside the identifier ("D/1993 F2-A" ->
+// "F2-A" in columns 8-11), so identifier and fragment together must fit the
+// four columns.
 // Sets `error` and returns nothing for numbers above 999, identifiers of
 // other lengths and any other text.
 std::optional<QString> designationField(const QString& comet, QString* error);

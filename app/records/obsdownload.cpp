@@ -78,8 +78,10 @@ QStringList loadcobscomet(
     const Services services = LoadServices();
     const QString address = CobsListAddress(services.cobs, designation, fromDate, toDate);
     const Fetched first = fetch(address, QStringLiteral("COBS"), services.cobs);
-    if (!first.ok)
+    if (!first.ok) {
+        std::printf("URL failed %s\n", qUtf8Printable(address));
         return {};
+    }
     QStringList lines = keptLines(first.text);
     if (lines.size() <= kCobsPageLines)
         return lines;

@@ -306,7 +306,7 @@ const std::vector<BuildCase> kBuildCases = {
             r.comet = "D/1993 F2-A";
             return r;
         },
-        { { 1, 11, "  D1993F2 A" } } },
+        { { 1, 11, "  D1993F2-A" } } },
     { "largest_values_that_fit",
         [] {
             auto r = visual();
@@ -383,6 +383,8 @@ const std::vector<RefuseCase> kRefuseCases = {
     { "five_characters_not_packable", [](icqcode& r) { r.comet = "C/2020 U1234"; }, "comet" },
     { "fragment_without_room", [](icqcode& r) { r.comet = "P/2019 LD2-A"; }, "comet" },
     { "fragment_not_letters", [](icqcode& r) { r.comet = "73P-1"; }, "comet" },
+    { "fragment_of_one_letter_identifier", [](icqcode& r) { r.comet = "C/2020 X-A"; }, "comet" },
+    { "fragment_three_letters", [](icqcode& r) { r.comet = "73P-ABC"; }, "comet" },
     { "unknown_designation_form", [](icqcode& r) { r.comet = "Encke"; }, "comet" },
     { "impossible_date", [](icqcode& r) { r.date = "2020/02/30"; }, "date" },
     { "date_not_three_numbers", [](icqcode& r) { r.date = "2020-07-05"; }, "date" },

@@ -115,6 +115,38 @@ INSTANTIATE_TEST_SUITE_P(Icq, ComaTable,
         ValueCase { "minus", " -5.0", 0, false }, ValueCase { "point_only", "  .  ", 0, false }),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The designation field written for each form reads back through the
+// catalogue's DestigFromICQ (a numbered fragment comes back as its comet).
+TEST(IcqDecode, DesignationFieldsReadBackAsDesignations)
+{
+    const struct {
+        const char* written;
+        const char* readBack;
+    } rows[] = {
+        { "2P", "2P" },
+        { "103P", "103P" },
+        { "2I", "2I" },
+        { "C/2020 F3", "C/2020 F3" },
+        { "P/2019 LD2", "P/2019 LD2" },
+        { "A/2017 U1", "A/2017 U1" },
+        { "C/2014 UN271", "C/2014 UN271" },
+        { "73P-B", "73P" },
+        { "73P-AB", "73P" },
+        { "D/1993 F2-A", "D/1993 F2-A" },
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.written);
+        icqcode r;
+        r.comet = QString::fromLatin1(row.written);
+        r.date = QStringLiteral("2024/03/05");
+        const IcqBuild built = r.build_line();
+        ASSERT_TRUE(built.ok()) << built.error.toStdString();
+        icqcode back;
+        ASSERT_TRUE(back.decode_icq(built.record));
+        EXPECT_EQ(DestigFromICQ(back.comet), QString::fromLatin1(row.readBack));
+    }
+}
+
 TEST(IcqDecode, EmptyOrMagnitudelessLineChangesNothing)
 {
     for (const QString& line : { QString(), QStringLiteral("\r\n"),

@@ -22,12 +22,11 @@ QByteArray dataFile(const char* name)
     return file.readAll();
 }
 
-// The NEOWISE COBS export as downloaded lines (each with its line break).
-QStringList cobsDownload()
+// A real record file as downloaded lines (each with its line break).
+QStringList download(const char* name)
 {
     QStringList lines;
-    for (const QString& line :
-        SplitLines(QString::fromUtf8(dataFile("C2020F3_NEOWISE_COBS_export_2020-07-10.dat"))))
+    for (const QString& line : SplitLines(QString::fromUtf8(dataFile(name))))
         lines.append(line + u'\n');
     return lines;
 }
@@ -76,37 +75,64 @@ TEST(ObsFiles, LocalFileLinesWithLineBreaks)
     EXPECT_FALSE(ObsFileUpdate("remote", "C/2020 F3", {}).has_value());
 }
 
-class Merge : public ::testing::Test {
+struct RealMerge {
+    const char* name;
+    const char* file;
+    const char* designation;
+    const char* localFile;
+    int lines; // lines in the download
+    int observations; // of those, lines with a magnitude
+    int kept; // distinct observations after the duplicate rule
+};
+
+class RealMergeTable : public ::testing::TestWithParam<RealMerge> {
 protected:
     TempWorkDir work;
     ScriptedDialogs shown;
 };
 
-TEST_F(Merge, RealDownloadTwiceLeavesTheFileUnchanged)
+TEST_P(RealMergeTable, SameDownloadTwiceLeavesTheFileUnchanged)
 {
-    const QStringList download = cobsDownload();
-    ASSERT_EQ(download.size(), 203);
-    const MergeResult first = MergeObservations("C/2020 F3", download);
+    const RealMerge& c = GetParam();
+    const QStringList lines = download(c.file);
+    ASSERT_EQ(lines.size(), c.lines);
+    const MergeResult first = MergeObservations(c.designation, lines);
     ASSERT_TRUE(first.written) << first.error.toStdString();
-    const QByteArray once = work.read("comet-data/C2020F3.dat");
-    const MergeResult second = MergeObservations("C/2020 F3", download);
+    EXPECT_EQ(first.newLines, c.observations);
+    EXPECT_EQ(first.kept, c.kept);
+    EXPECT_EQ(first.dropped, c.lines - c.observations);
+    const QByteArray once = work.read(c.localFile);
+    const MergeResult second = MergeObservations(c.designation, lines);
     ASSERT_TRUE(second.written);
-    EXPECT_EQ(work.read("comet-data/C2020F3.dat"), once);
-    EXPECT_EQ(first.kept, second.kept);
-    EXPECT_EQ(second.newLines, 203);
+    EXPECT_EQ(work.read(c.localFile), once);
+    EXPECT_EQ(second.kept, c.kept);
     // Every kept line is one of the downloaded lines, unchanged.
     const QStringList stored = SplitLines(QString::fromUtf8(once));
-    EXPECT_EQ(stored.size(), first.kept);
+    EXPECT_EQ(stored.size(), c.kept);
     for (const QString& line : stored)
-        EXPECT_TRUE(download.contains(line + u'\n'));
+        EXPECT_TRUE(lines.contains(line + u'\n') || lines.contains(line + QStringLiteral("\r\n")));
     ASSERT_EQ(shown.messages.size(), 2);
     EXPECT_EQ(shown.messages[1].type, 2);
     EXPECT_EQ(shown.messages[1].title, QStringLiteral("Magnitude data loaded"));
     EXPECT_EQ(shown.messages[1].message,
-        QStringLiteral("There was totaly 203 observations found, total number of observations are "
-                       "%1 after duplicates removed.")
-            .arg(first.kept));
+        QStringLiteral("There was totaly %1 observations found, total number of observations are "
+                       "%2 after duplicates removed.")
+            .arg(c.observations)
+            .arg(c.kept));
 }
+
+INSTANTIATE_TEST_SUITE_P(Records, RealMergeTable,
+    ::testing::Values(RealMerge { "neowise_cobs", "C2020F3_NEOWISE_COBS_export_2020-07-10.dat",
+                          "C/2020 F3", "comet-data/C2020F3.dat", 203, 203, 203 },
+        RealMerge { "hale_bopp_icq", "C1995O1_HaleBopp_ICQ_GreeneWithBiver.txt", "C/1995 O1",
+            "comet-data/C1995O1.dat", 2240, 2209, 2183 }),
+    [](const auto& info) { return std::string(info.param.name); });
+
+class Merge : public ::testing::Test {
+protected:
+    TempWorkDir work;
+    ScriptedDialogs shown;
+};
 
 TEST_F(Merge, DuplicateRuleAndOrder)
 {

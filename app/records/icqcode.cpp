@@ -308,36 +308,13 @@ bool icqcode::decode_icq(const QString& text)
 
 double icqcode::get_zoom() const
 {
-    QString rest = zoomText;
-    rest.remove(u'a');
-    if (rest.trimmed().isEmpty())
-        return 0.0;
-    if (const auto value = readNumber(rest))
-        return *value;
-    const QChar letter = rest[0];
-    if (letter < u'A' || letter > u'Z')
-        return 0.0;
-    const auto value = readNumber(QStringView(rest).mid(1));
-    return value ? *value + 1000.0 * (letter.unicode() - u'A' + 1) : 0.0;
+    return zoomValue(zoomText);
 }
 
 double icqcode::get_coma(bool* ok) const
 {
+    const auto value = comaValue(comaText);
     if (ok)
-        *ok = true;
-    QString rest;
-    for (QChar c : comaText)
-        if (c != u'&' && c != u'<' && c != u'>' && c != u'!' && c != u' ')
-            rest += c;
-    if (rest.isEmpty())
-        return 0.0;
-    const bool plain = std::all_of(
-        rest.begin(), rest.end(), [](QChar c) { return c == u'.' || (c >= u'0' && c <= u'9'); });
-    const auto value = plain ? readNumber(rest) : std::nullopt;
-    if (!value) {
-        if (ok)
-            *ok = false;
-        return 0.0;
-    }
-    return *value;
+        *ok = value.has_value();
+    return value.value_or(0.0);
 }

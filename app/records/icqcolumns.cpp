@@ -268,4 +268,35 @@ bool isPlainAscii(const QString& text)
     return true;
 }
 
+double zoomValue(QStringView text)
+{
+    QString rest = text.toString();
+    rest.remove(u'a');
+    if (rest.trimmed().isEmpty())
+        return 0.0;
+    if (const auto value = readNumber(rest))
+        return *value;
+    const QChar letter = rest[0];
+    if (letter < u'A' || letter > u'Z')
+        return 0.0;
+    const auto value = readNumber(QStringView(rest).mid(1));
+    return value ? *value + 1000.0 * (letter.unicode() - u'A' + 1) : 0.0;
+}
+
+std::optional<double> comaValue(QStringView text)
+{
+    QChar kept[16];
+    int size = 0;
+    for (QChar c : text) {
+        if (c == u'&' || c == u'<' || c == u'>' || c == u'!' || c == u' ')
+            continue;
+        if ((c != u'.' && (c < u'0' || c > u'9')) || size == 16)
+            return std::nullopt;
+        kept[size++] = c;
+    }
+    if (size == 0)
+        return 0.0;
+    return readNumber(QStringView(kept, size));
+}
+
 } // namespace icqcolumns

@@ -61,4 +61,12 @@ std::optional<QString> intField(long long value, int width);
 // True when every character of `text` is printable ASCII (blank to "~").
 bool isPlainAscii(const QString& text);
 
+// Value of columns 44-47: lower-case "a" removed, then a number, or a
+// capital letter for the thousands and a number ("A200" 1200); 0 otherwise.
+double zoomValue(QStringView text);
+
+// Value of a coma text with "&", "<", ">", "!" and blanks removed: 0 when
+// nothing is left; nothing when anything but digits and one point is left.
+std::optional<double> comaValue(QStringView text);
+
 } // namespace icqcolumns

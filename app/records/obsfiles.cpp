@@ -142,33 +142,41 @@ QString ObservationInstant(const QString& date)
     return instantText(date);
 }
 
-std::optional<QString> ObservationSignature(const QString& line)
+std::optional<QString> ObservationSignature(const QString& text)
 {
-    icqcode r;
-    if (!r.decode_icq(line))
+    // The decoded columns, read in place (as decode_icq reads them).
+    QStringView line(text);
+    while (!line.isEmpty() && (line.back() == u'\n' || line.back() == u'\r'))
+        line.chop(1);
+    if (!HasMagnitude(line))
         return std::nullopt;
-    bool comaOk = true;
-    const double coma = r.get_coma(&comaOk);
-    if (!comaOk)
+    auto columns = [&](int from, int to) {
+        const qsizetype start = from - 1;
+        if (start >= line.size())
+            return QStringView();
+        return line.mid(start, std::min<qsizetype>(to - from + 1, line.size() - start));
+    };
+    const auto coma = icqcolumns::comaValue(columns(50, 54));
+    if (!coma)
         return std::nullopt;
-    const double aperture = icqcolumns::readNumber(r.apertText).value_or(0.0);
+    const double aperture = icqcolumns::readNumber(columns(37, 40)).value_or(0.0);
     QString signature;
     signature.reserve(80);
-    signature += r.comet;
+    signature += columns(1, 11);
     signature += u' ';
-    signature += r.obscode;
+    signature += columns(76, 80);
     signature += u' ';
-    signature += instantText(r.date);
+    signature += instantText(columns(12, 24).toString().replace(u' ', u'/'));
     signature += u' ';
-    signature += r.ttype;
+    signature += columns(41, 41);
     signature += u' ';
     signature += fixedNumber(aperture);
     signature += u' ';
-    signature += r.method;
+    signature += columns(27, 27);
     signature += u' ';
-    signature += fixedNumber(r.get_zoom());
+    signature += fixedNumber(icqcolumns::zoomValue(columns(44, 47)));
     signature += u' ';
-    signature += fixedNumber(coma);
+    signature += fixedNumber(*coma);
     return signature;
 }
 

@@ -10,7 +10,9 @@
 #include "support/workdir.h"
 
 #include <QDir>
+
 #include <QFile>
+#include <cmath>
 #include <gtest/gtest.h>
 
 namespace {
@@ -160,6 +162,30 @@ TEST_F(Merge, SignatureIgnoresHowNumbersAreWritten)
     ASSERT_EQ(ObservationSignature(line), ObservationSignature(respaced));
     ASSERT_TRUE(ObservationSignature(line).has_value());
     EXPECT_TRUE(ObservationSignature(line)->contains(QStringLiteral("2020-07-10 00:57:00")));
+}
+
+// The signature reads the same columns as decode_icq.
+TEST(ObservationSignature, BuiltFromTheDecodedFields)
+{
+    int compared = 0;
+    for (const char* file : { "C2020F3_NEOWISE_COBS_export_2020-07-10.dat",
+             "C1995O1_HaleBopp_ICQ_GreeneWithBiver.txt" })
+        for (const QString& line : download(file)) {
+            icqcode r;
+            if (!r.decode_icq(line)) {
+                EXPECT_FALSE(ObservationSignature(line).has_value());
+                continue;
+            }
+            const double aperture = r.apertText.trimmed().isEmpty() ? 0.0 : r.apertText.toDouble();
+            const QString expected = QStringList { r.comet, r.obscode, ObservationInstant(r.date),
+                r.ttype, QString::number(std::llround(aperture * 10000)), r.method,
+                QString::number(std::llround(r.get_zoom() * 10000)),
+                QString::number(std::llround(r.get_coma() * 10000)) }
+                                         .join(u' ');
+            EXPECT_EQ(ObservationSignature(line), expected);
+            ++compared;
+        }
+    EXPECT_EQ(compared, 203 + 2209);
 }
 
 TEST(ObservationInstant, SameDateTimeAsTimecvt)

@@ -126,13 +126,22 @@ double degconvert(const QString& text)
     static const QRegularExpression dms(QStringLiteral("^([^dms]+)d([^dms]+)m([^dms]+)s\\s*$"));
     static const QRegularExpression dm(QStringLiteral("^([^dms]+)d([^dms]+)m\\s*$"));
     static const QRegularExpression d(QStringLiteral("^([^dms]+)d\\s*$"));
+    // Minutes and seconds are added to the degrees, which is right for the
+    // non-negative angles these forms serve; "-1d30m" would silently become
+    // -0.5, so a negative angle is taken only as a decimal number.
+    const auto degrees = [&text](const QString& part, bool withFraction) {
+        if (withFraction && part.trimmed().startsWith(u'-'))
+            throw InputError(
+                QStringLiteral("A negative angle must be a decimal number: \"%1\"").arg(text));
+        return readReal(part);
+    };
     if (const auto match = dms.match(text); match.hasMatch())
-        return readReal(match.captured(1)) + readReal(match.captured(2)) / 60.0
+        return degrees(match.captured(1), true) + readReal(match.captured(2)) / 60.0
             + readReal(match.captured(3)) / 3600.0;
     if (const auto match = dm.match(text); match.hasMatch())
-        return readReal(match.captured(1)) + readReal(match.captured(2)) / 60.0;
+        return degrees(match.captured(1), true) + readReal(match.captured(2)) / 60.0;
     if (const auto match = d.match(text); match.hasMatch())
-        return readReal(match.captured(1));
+        return degrees(match.captured(1), false);
     if (text.contains(u'd') || text.contains(u'm') || text.contains(u's'))
         throw InputError(QStringLiteral("Not an angle: \"%1\"").arg(text));
     return readReal(text);

@@ -13,8 +13,9 @@
 #include <QStringView>
 
 // Decimal degrees of an angle text: "1d30m15s", "1d30m", "2d" or a decimal
-// number ("0.75"). Minutes and seconds are added to the degrees.
-// Throws InputError for any other text ("30m", "1d30s").
+// number ("0.75"). Minutes and seconds are added to the degrees, so a
+// negative angle is accepted only as "-2d" or a decimal number.
+// Throws InputError for any other text ("30m", "1d30s", "-1d30m").
 double degconvert(const QString& text);
 
 // Date-time of a date text with an optional decimal day ("2012/04/03.25",

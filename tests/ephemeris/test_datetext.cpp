@@ -314,8 +314,9 @@ INSTANTIATE_TEST_SUITE_P(Examples, DegconvertRows,
         AngleRow { "degrees_only", "2d", 2.0 }, AngleRow { "decimal", "0.75", 0.75 },
         AngleRow { "decimal_minutes", "1d7.5m", 1.125 },
         AngleRow { "blanks_between", "12d 30m", 12.5 },
-        AngleRow { "decimal_degrees_with_d", "2.5d", 2.5 },
-        AngleRow { "whole_number", "45", 45.0 }),
+        AngleRow { "decimal_degrees_with_d", "2.5d", 2.5 }, AngleRow { "whole_number", "45", 45.0 },
+        AngleRow { "negative_decimal", "-1.5", -1.5 },
+        AngleRow { "negative_degrees_only", "-2d", -2.0 }),
     [](const auto& info) { return std::string(info.param.name); });
 
 class DegconvertRefuses : public testing::TestWithParam<Refused> { };
@@ -328,7 +329,9 @@ INSTANTIATE_TEST_SUITE_P(BadTexts, DegconvertRefuses,
         Refused { "seconds_without_minutes", "1d30s" },
         Refused { "trailing_digits_after_m", "1d30m5" }, Refused { "letters", "abc" },
         Refused { "empty", "" }, Refused { "empty_minutes", "1dm" },
-        Refused { "seconds_alone", "15s" }, Refused { "not_a_number", "nan" }),
+        Refused { "seconds_alone", "15s" }, Refused { "not_a_number", "nan" },
+        Refused { "negative_degrees_with_minutes", "-1d30m" },
+        Refused { "negative_zero_with_seconds", "-0d0m30s" }),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ReadDateHour, TakesRealFieldsAndIgnoresSeconds)

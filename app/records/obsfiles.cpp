@@ -1,14 +1,13 @@
 #include "records/obsfiles.h"
 
 #include "common/dialogs.h"
-#include "common/numtext.h"
 #include "common/textfile.h"
 #include "ephemeris/datetext.h"
-#include "records/icqcode.h"
 #include "records/icqcolumns.h"
 
 #include <QDate>
 #include <QDir>
+#include <QFileInfo>
 #include <QSet>
 
 #include <cmath>
@@ -191,8 +190,19 @@ MergeResult MergeObservations(
         appendLines(lines, line);
     for (const QString& line : lines)
         result.newLines += HasMagnitude(line);
-    if (const auto stored = readTextFile(path))
+    if (QFileInfo::exists(path)) {
+        // A stored file that cannot be read must not be replaced by the new
+        // lines alone.
+        const auto stored = readTextFile(path);
+        if (!stored) {
+            result.error = QStringLiteral(
+                "The observation file %1 could not be read; it was left as it was.")
+                               .arg(path);
+            InfoDialog(1, QStringLiteral("Errors were encountered"), result.error);
+            return result;
+        }
         lines += SplitLines(*stored);
+    }
 
     QSet<QString> seen;
     seen.reserve(lines.size());

@@ -12,6 +12,7 @@
 #include <QDir>
 
 #include <QFile>
+#include <QFileInfo>
 #include <cmath>
 #include <gtest/gtest.h>
 
@@ -219,11 +220,24 @@ TEST_F(Merge, UnreadableComaAbandonsAndKeepsTheFile)
     EXPECT_TRUE(shown.messages.isEmpty());
 }
 
-TEST_F(Merge, UnwritableFileIsReportedAndNothingLost)
+TEST_F(Merge, UnwritableFolderIsReported)
+{
+    work.write("comet-data", "a file where the folder should be");
+    const MergeResult merged = MergeObservations("2P", { record("AAA01", "01:00", 5.0) });
+    EXPECT_FALSE(merged.written);
+    EXPECT_TRUE(merged.error.contains(QStringLiteral("could not be written")));
+    ASSERT_EQ(shown.messages.size(), 1);
+    EXPECT_EQ(shown.messages[0].title, QStringLiteral("Errors were encountered"));
+    EXPECT_EQ(work.read("comet-data"), "a file where the folder should be");
+}
+
+TEST_F(Merge, UnreadableFileIsReportedAndKept)
 {
     QDir().mkpath(QStringLiteral("comet-data/C2020F3.dat")); // a folder where the file should be
     const MergeResult merged = MergeObservations("C/2020 F3", { record("AAA01", "01:00", 5.0) });
     EXPECT_FALSE(merged.written);
+    EXPECT_TRUE(merged.error.contains(QStringLiteral("could not be read")));
+    EXPECT_TRUE(QFileInfo(QStringLiteral("comet-data/C2020F3.dat")).isDir());
     ASSERT_EQ(shown.messages.size(), 1);
     EXPECT_EQ(shown.messages[0].type, 1);
     EXPECT_EQ(shown.messages[0].title, QStringLiteral("Errors were encountered"));

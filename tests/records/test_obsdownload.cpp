@@ -182,6 +182,16 @@ TEST_F(Downloads, RecentObservationsFileRewrittenOnlyOnSuccess)
     EXPECT_EQ(loadcobsfilecom(), (QStringList { "2P", "C/2012 X1", "C/2020 F3" }));
 }
 
+TEST_F(Downloads, RecentObservationsTimeoutKeepsTheFile)
+{
+    work.write("config-files/comet-cobs.txt", "2P,2013/01/04.10,9.5\n");
+    server.serveSlow(kListPath, cobsPage(3), 2500);
+    EXPECT_FALSE(updatecobs(QDateTime(QDate(2024, 3, 5), QTime(10, 0))));
+    EXPECT_EQ(work.read("config-files/comet-cobs.txt"), "2P,2013/01/04.10,9.5\n");
+    ASSERT_EQ(shown.messages.size(), 1);
+    EXPECT_EQ(shown.messages[0].title, QStringLiteral("Connection timed out"));
+}
+
 TEST(RecentObservations, MissingFileHasNoComets)
 {
     TempWorkDir work;

@@ -99,7 +99,13 @@ void MainWindow::writeSelection()
 void MainWindow::fillSubmenu(int category)
 {
     QMenu* sub = submenu[category];
-    sub->clear();
+    // The entry being chosen may be the one whose choice led here (a forced
+    // settings dialog): delete the old entries only when control is back in
+    // the event loop.
+    for (QAction* old : sub->actions()) {
+        sub->removeAction(old);
+        old->deleteLater();
+    }
     smenu_action[category].clear();
     const RecordList records = items.value(sitm[category].toLower());
     for (int index = 0; index < records.size(); ++index) {

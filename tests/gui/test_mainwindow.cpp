@@ -238,6 +238,16 @@ void TestMainWindow::visualWithoutEyepieceForcesSettings()
     QCOMPARE(shown.titles(), QStringList { "Configuration incomplete" });
     QCOMPARE(shown.messages[0].message, QString("Input eyepiece first\n"));
     QCOMPARE(window.statusText(), QString("Location: Home "));
+
+    // Still no eyepiece: choosing a telescope asks again and rebuilds the
+    // menus from inside the menu entry's own action.
+    shown.messages.clear();
+    window.smenu_action[1][1]->trigger();
+    QCOMPARE(shown.titles(), QStringList { "Configuration incomplete" });
+    QTest::qWait(0);
+    QVERIFY(window.smenu_action[1][0]->isChecked());
+    QCOMPARE(window.submenu[1]->actions().size(), 4);
+    QCOMPARE(watch.seen, QStringList({ "TabDialog", "TabDialog" }));
 }
 
 void TestMainWindow::okRewritesObserverAndDefaultsOnly()

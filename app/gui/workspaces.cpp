@@ -2,6 +2,7 @@
 #include "gui/mainwindow.h"
 
 #include "analysis/gui/scrollanalyzer.h"
+#include "catalogue/gui/addcomet.h"
 #include "ccd/gui/scrollccd.h"
 #include "common/dialogs.h"
 #include "common/version.h"
@@ -70,8 +71,5 @@ void MainWindow::showAboutus()
 
 void MainWindow::AddCometfunc()
 {
-    // Call site of the add-comet dialog (AddComet). Until it is part of the
-    // program, say so instead of showing nothing.
-    InfoDialog(0, QStringLiteral("Add Comet"),
-        QStringLiteral("Adding comets is not available in this version yet."));
+    AddComet dialog(this); // runs modally and keeps its own results
 }

@@ -418,6 +418,11 @@ void TestMainWindow::aboutBoxAndAddComet()
     QCOMPARE(shown.messages[0].title, QString("About Us"));
     QCOMPARE(shown.messages[0].message, Version());
     QVERIFY(shown.messages[0].informative.contains("Contact"));
+
+    ModalWatch watch(RejectDialog);
+    window.addCometAction->trigger();
+    QCOMPARE(watch.seen, QStringList { "AddComet" });
+    QCOMPARE(window.menu[2]->actions(), QList<QAction*> { window.addCometAction });
 }
 
 QTEST_MAIN(TestMainWindow)

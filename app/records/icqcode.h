@@ -11,10 +11,10 @@
 // columns nothing is built: `field` names the offending field and `error`
 // says why, ready for the calling window's message box.
 struct IcqBuild {
-    QString record; // the record line (columns 1-130, ";", notes)
-    QString summary; // three lines of text; empty from build_line
-    QString field; // the field that was refused
-    QString error; // why; empty when the record was built
+    QString record {}; // the record line (columns 1-130, ";", notes)
+    QString summary {}; // three lines of text; empty from build_line
+    QString field {}; // the field that was refused
+    QString error {}; // why; empty when the record was built
     bool ok() const { return error.isEmpty(); }
 };
 
@@ -24,17 +24,17 @@ struct IcqBuild {
 class icqcode {
 public:
     QString otype = QStringLiteral("vis"); // "vis", "ccd", "mpct", "mpcn"
-    QString comet; // designation, "2P", "C/2020 F3"
-    QString date; // YYYY/MM/DD (decoded: YYYY/MM/DD.dd)
+    QString comet {}; // designation, "2P", "C/2020 F3"
+    QString date {}; // YYYY/MM/DD (decoded: YYYY/MM/DD.dd)
     QString time = QStringLiteral("00:00"); // HH:MM UT
     QString extinct = QStringLiteral(" "); // column 26
-    QString method; // column 27, magnitude method code
+    QString method {}; // column 27, magnitude method code
     QString negsign = QStringLiteral(" "); // "[" for a negative observation
     double mag = 0.0; // magnitude
     QString uncsign = QStringLiteral(" "); // ":" for an uncertain observation
-    QString magsrc; // comparison-star source, 2 characters
+    QString magsrc {}; // comparison-star source, 2 characters
     double apert = 0.0; // aperture, mm
-    QString ttype; // instrument type code; "E" naked eye
+    QString ttype {}; // instrument type code; "E" naked eye
     double focl = 0.0; // focal ratio; 0 not given
     int zoom = 0; // magnification, or CCD exposure in s
     QString comasign = QStringLiteral(" "); // column 49
@@ -43,13 +43,13 @@ public:
     QString tailsign = QStringLiteral(" "); // column 59
     double tail = 0.0; // tail length, degrees; 0 no tail
     int tailpa = 0; // tail position angle, degrees
-    QString obscode; // ICQ observer code / MPC observatory
+    QString obscode {}; // ICQ observer code / MPC observatory
     QString compfl = QStringLiteral("I "); // columns 81-82
     int compint = 0; // columns 83-86; 0 blank
     QString shape = QStringLiteral("C"); // column 87
-    QString cam; // ICQ camera code
-    QString chip; // ICQ chip code
-    QString sfw; // reducing software code
+    QString cam {}; // ICQ camera code
+    QString chip {}; // ICQ chip code
+    QString sfw {}; // reducing software code
     int corr = 0; // image corrections index, 0-5
     int fnumb = 0; // frames combined
     double error = 0.0; // CCD magnitude uncertainty, mag
@@ -57,15 +57,15 @@ public:
     double xpix = 0.0; // pixel scale x, arcsec per pixel
     double ypix = 0.0; // pixel scale y, arcsec per pixel
     QString obsnote = QStringLiteral("\n"); // notes after ";", ending in a line break
-    QString name; // comet name for the summary
+    QString name {}; // comet name for the summary
 
     // Decoded columns that stay text: aperture 37-40 (centimetres), focal
     // ratio 42-43, columns 44-47, coma 50-54, tail position angle 65-67.
-    QString apertText;
-    QString foclText;
-    QString zoomText;
-    QString comaText;
-    QString tailpaText;
+    QString apertText {};
+    QString foclText {};
+    QString zoomText {};
+    QString comaText {};
+    QString tailpaText {};
 
     // The record line and the observation summary. Sets `name` from the
     // comet catalogue and caps `fnumb` at 9 for CCD records. Refuses (see

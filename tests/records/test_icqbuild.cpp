@@ -70,6 +70,35 @@ icqcode mpc(const char* kind)
     return r;
 }
 
+TEST(IcqFields, DefaultsAndNamedInputs)
+{
+    const icqcode r;
+    EXPECT_EQ(r.otype, QStringLiteral("vis"));
+    EXPECT_TRUE(r.comet.isEmpty() && r.date.isEmpty() && r.method.isEmpty() && r.magsrc.isEmpty());
+    EXPECT_EQ(r.time, QStringLiteral("00:00"));
+    EXPECT_EQ(r.extinct, QStringLiteral(" "));
+    EXPECT_EQ(r.negsign, QStringLiteral(" "));
+    EXPECT_EQ(r.uncsign, QStringLiteral(" "));
+    EXPECT_EQ(r.comasign, QStringLiteral(" "));
+    EXPECT_EQ(r.tailsign, QStringLiteral(" "));
+    EXPECT_EQ(r.dc, QStringLiteral("  "));
+    EXPECT_EQ(r.compfl, QStringLiteral("I "));
+    EXPECT_EQ(r.shape, QStringLiteral("C"));
+    EXPECT_EQ(r.closest, QStringLiteral("    "));
+    EXPECT_EQ(r.obsnote, QStringLiteral("\n"));
+    EXPECT_TRUE(r.ttype.isEmpty() && r.obscode.isEmpty() && r.cam.isEmpty() && r.chip.isEmpty()
+        && r.sfw.isEmpty() && r.name.isEmpty());
+    EXPECT_EQ(r.mag + r.apert + r.focl + r.coma + r.tail + r.error + r.xpix + r.ypix, 0.0);
+    EXPECT_EQ(r.zoom + r.tailpa + r.compint + r.corr + r.fnumb, 0);
+
+    const icqcode named { .otype = "ccd", .comet = "2P", .mag = 9.2, .fnumb = 3 };
+    EXPECT_EQ(named.otype, QStringLiteral("ccd"));
+    EXPECT_EQ(named.comet, QStringLiteral("2P"));
+    EXPECT_EQ(named.mag, 9.2);
+    EXPECT_EQ(named.fnumb, 3);
+    EXPECT_EQ(named.time, QStringLiteral("00:00"));
+}
+
 struct Columns {
     int from;
     int to;

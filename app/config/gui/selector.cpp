@@ -38,6 +38,7 @@ Selector::Selector(
     list->setFont(DefaultFont());
     codeField->setFont(DefaultFont());
     okButton->setFont(DefaultFont());
+    okButton->setDefault(true);
     auto* label = new QLabel(text);
     label->setFont(DefaultFont());
 

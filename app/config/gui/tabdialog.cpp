@@ -54,6 +54,8 @@ QPushButton* Button(const QString& text)
 {
     auto* button = new QPushButton(text);
     button->setFont(DefaultFont());
+    // Return in a field must not press a button of the dialog.
+    button->setAutoDefault(false);
     return button;
 }
 

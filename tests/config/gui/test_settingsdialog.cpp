@@ -103,6 +103,7 @@ private slots:
     void okCollectsObserverAndDefaults();
     void okRefusesEmptyObserverField();
     void okRefusesSeparators();
+    void returnInAFieldPressesNoButton();
 };
 
 void TestSettingsDialog::layoutOfTheDialog()
@@ -469,6 +470,22 @@ void TestSettingsDialog::okRefusesSeparators()
             "Field \"ACF cut (% above average)\" must not contain \",\" or \";\"!" }));
     QVERIFY(dialog.isVisible());
     QCOMPARE(dialog.observer, kObserver);
+}
+
+void TestSettingsDialog::returnInAFieldPressesNoButton()
+{
+    TempWorkDir work;
+    ScriptedDialogs shown;
+    auto items = Items();
+    TabDialog dialog(kObserver, kDefaults, &items);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    dialog.tabs->setCurrentIndex(1);
+    dialog.locations->fields[0]->setFocus();
+    QTest::keyClick(dialog.locations->fields[0], Qt::Key_Return);
+    QVERIFY(dialog.isVisible());
+    QCOMPARE(dialog.locations->list->count(), 1);
+    QVERIFY(shown.messages.isEmpty());
 }
 
 QTEST_MAIN(TestSettingsDialog)

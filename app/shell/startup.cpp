@@ -1,6 +1,7 @@
 #include "shell/startup.h"
 
 #include "catalogue/elementupdate.h"
+#include "common/dialogs.h"
 #include "config/settingsfile.h"
 
 namespace {
@@ -17,9 +18,20 @@ bool IsPlaceholder(const QString& field)
 
 } // namespace
 
+QString PrepareWorkingTree()
+{
+    QStringList problems;
+    const QString missing = filecheck(QString(), &problems);
+    if (!problems.isEmpty())
+        InfoDialog(1, QStringLiteral("Errors were encountered"),
+            QStringLiteral("The working directory could not be prepared completely."),
+            problems.join(QLatin1Char('\n')));
+    return missing;
+}
+
 QString DataCheck()
 {
-    const QString missing = filecheck();
+    const QString missing = PrepareWorkingTree();
     CometUpdate();
     return missing;
 }

@@ -12,7 +12,12 @@
 // "camera"), each in file order; the telescope list ends with "Naked Eye".
 using EquipmentItems = QMap<QString, RecordList>;
 
-// Creates what is missing of the working tree (filecheck), then refreshes the
+// Creates what is missing of the working tree (filecheck). What could not be
+// created is reported in one "Errors were encountered" message; start-up goes
+// on with what is there. Returns what filecheck returned.
+QString PrepareWorkingTree();
+
+// Creates what is missing of the working tree (PrepareWorkingTree), then refreshes the
 // comet elements when due (CometUpdate). Returns what filecheck returned:
 // "all" when ./config-files/ had to be created, otherwise empty.
 QString DataCheck();

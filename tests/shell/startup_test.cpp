@@ -1,6 +1,7 @@
 #include "shell/startup.h"
 
 #include "support/fakeserver.h"
+#include "support/scripteddialogs.h"
 #include "support/workdir.h"
 
 #include <QDir>
@@ -44,6 +45,32 @@ TEST(DataCheck, KeepsExistingFiles)
     const QByteArray settings = work.read("config-files/settings.dat");
     EXPECT_EQ(DataCheck(), QString());
     EXPECT_EQ(work.read("config-files/settings.dat"), settings);
+}
+
+TEST(PrepareWorkingTree, ReportsWhatCouldNotBeCreated)
+{
+    TempWorkDir work;
+    ScriptedDialogs shown;
+    work.write("config-files", "a file where the folder belongs");
+    EXPECT_EQ(PrepareWorkingTree(), QString());
+    ASSERT_EQ(shown.messages.size(), 1);
+    EXPECT_EQ(shown.messages[0].type, 1);
+    EXPECT_EQ(shown.messages[0].title, "Errors were encountered");
+    EXPECT_TRUE(shown.messages[0].informative.contains("settings.dat"))
+        << shown.messages[0].informative.toStdString();
+    EXPECT_TRUE(work.exists("comet-data"));
+}
+
+TEST(PrepareWorkingTree, SilentWhenEverythingIsCreated)
+{
+    TempWorkDir work;
+    ScriptedDialogs shown;
+    QDir().mkpath("config-files");
+    PointServicesAtNothing();
+    work.write("config-files/CometData.dat", "");
+    EXPECT_EQ(PrepareWorkingTree(), QString());
+    EXPECT_TRUE(shown.messages.isEmpty());
+    EXPECT_TRUE(work.exists("config-files/magmethods.dat"));
 }
 
 TEST(Initialize, ReadsObserverDefaultsAndEquipment)

@@ -4,6 +4,7 @@
 
 #include "ccd/imagearray.h"
 
+#include <cstddef>
 #include <vector>
 
 struct ImageStatistics {
@@ -20,6 +21,13 @@ struct ImageStatistics {
 // pixels gives all zeros.
 ImageStatistics ImageStats(const ImageArray& image);
 
-// The p-th percentiles (ascending p, 0..100) of `values`, found by selection
-// on nested ranges; `values` is reordered. Empty input gives zeros.
-std::vector<double> Percentiles(std::vector<float>& values, const std::vector<double>& p);
+// The p-th percentiles (0..100, any order) of the finite values of `values`;
+// zeros when there are none.
+std::vector<double> Percentiles(const std::vector<float>& values, const std::vector<double>& p);
+
+// The values of the given ranks (0-based positions in sorted order of the
+// `count` finite values among data[0, size)), by selection: std::nth_element
+// on nested ranges, after a histogram pass over the bit patterns narrows each
+// rank to one bin when the data is large. No full sort.
+std::vector<double> RankValues(
+    const float* data, std::size_t size, std::size_t count, std::vector<std::size_t> ranks);

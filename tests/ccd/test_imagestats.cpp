@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <gtest/gtest.h>
 #include <random>
 
@@ -107,11 +108,49 @@ TEST(ImageStats, RealFrameAgainstFullSort)
 
 TEST(ImageStats, PercentilesInAnyOrderOfRequests)
 {
-    std::vector<float> v { 10, 20, 30, 40, 50 };
-    const auto q = Percentiles(v, { 0, 25, 25, 37.5, 100 });
-    EXPECT_DOUBLE_EQ(q[0], 10);
+    const std::vector<float> v { 50, 20, 30, 40, 10 };
+    const auto q = Percentiles(v, { 100, 25, 0, 37.5, 25 });
+    EXPECT_DOUBLE_EQ(q[0], 50);
     EXPECT_DOUBLE_EQ(q[1], 20);
-    EXPECT_DOUBLE_EQ(q[2], 20);
+    EXPECT_DOUBLE_EQ(q[2], 10);
     EXPECT_DOUBLE_EQ(q[3], 25);
-    EXPECT_DOUBLE_EQ(q[4], 50);
+    EXPECT_DOUBLE_EQ(q[4], 20);
+}
+
+// Large inputs go through the histogram pass: ranks that fall in one bin, in
+// neighbouring bins, at the ends, and values of both signs with blanks.
+TEST(ImageStats, RankSelectionOnLargeInputsAgainstFullSort)
+{
+    std::mt19937 gen(99);
+    struct {
+        const char* name;
+        std::function<float()> draw;
+    } cases[] = {
+        { "narrow_sky", [&] { return std::normal_distribution<float>(1000, 0.01f)(gen); } },
+        { "both_signs", [&] { return std::uniform_real_distribution<float>(-1e4f, 1e4f)(gen); } },
+        { "integers_with_ties",
+            [&] { return float(std::uniform_int_distribution<int>(0, 9)(gen)); } },
+        { "wide_range",
+            [&] { return std::exp(std::uniform_real_distribution<float>(-30, 30)(gen)); } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<float> v(200003);
+        for (float& x : v)
+            x = c.draw();
+        v[17] = NAN;
+        v[18] = -INFINITY;
+        std::vector<double> finite;
+        for (float x : v)
+            if (std::isfinite(x))
+                finite.push_back(x);
+        std::vector<double> sorted = finite;
+        std::sort(sorted.begin(), sorted.end());
+        const std::vector<std::size_t> ranks { 0, 1, 100000, 100001, 5, 200000, 199999 };
+        const auto got = RankValues(v.data(), v.size(), finite.size(), ranks);
+        for (std::size_t i = 0; i < ranks.size(); ++i)
+            EXPECT_EQ(got[i], sorted[ranks[i]]) << "rank " << ranks[i];
+        for (double p : { 5.0, 50.0, 60.0, 99.0 })
+            EXPECT_DOUBLE_EQ(Percentiles(v, { p })[0], sortedPercentile(finite, p)) << p;
+    }
 }

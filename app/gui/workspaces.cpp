@@ -12,6 +12,7 @@
 #include <QEvent>
 #include <QResizeEvent>
 #include <QScrollArea>
+#include <QStyle>
 
 void MainWindow::install(QScrollArea* workspace)
 {
@@ -53,11 +54,23 @@ void MainWindow::onResize(QResizeEvent* event)
     if (!actualw || !actualw->widget())
         return;
     QWidget* inner = actualw->widget();
-    // The room inside the frame; the inner widget never gets smaller than
-    // its minimum, so the scroll bars appear below it.
-    const QMargins frame = actualw->contentsMargins();
-    const QSize room = event->size().shrunkBy(frame);
-    inner->resize(room.expandedTo(inner->minimumSize()).expandedTo(inner->minimumSizeHint()));
+    // The room inside the frame, less the scroll bars that the inner
+    // widget's minimum size will call for; the inner widget never gets
+    // smaller than that minimum, so the scroll bars appear below it.
+    const QSize minimum = inner->minimumSize().expandedTo(inner->minimumSizeHint());
+    QSize room = event->size().shrunkBy(actualw->contentsMargins());
+    const int bar = actualw->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, actualw);
+    bool vertical = room.height() < minimum.height();
+    bool horizontal = room.width() < minimum.width();
+    if (vertical && !horizontal)
+        horizontal = room.width() - bar < minimum.width();
+    if (horizontal && !vertical)
+        vertical = room.height() - bar < minimum.height();
+    if (vertical)
+        room.rwidth() -= bar;
+    if (horizontal)
+        room.rheight() -= bar;
+    inner->resize(room.expandedTo(minimum));
 }
 
 void MainWindow::showAboutus()

@@ -373,10 +373,20 @@ void TestMainWindow::workspaceFollowsResize()
     QTRY_COMPARE(inner->size(), workspace->maximumViewportSize());
     QTRY_VERIFY(!workspace->horizontalScrollBar()->isVisible());
 
-    window.resize(500, 400);
-    QTRY_VERIFY(workspace->width() < 600);
+    // Too low but wide enough: only the vertical scroll bar, and the inner
+    // widget fills the width beside it.
+    window.resize(1400, 300);
+    QTRY_VERIFY(workspace->height() < inner->minimumHeight());
+    QTRY_COMPARE(inner->height(), inner->minimumHeight());
+    QTRY_VERIFY(workspace->verticalScrollBar()->isVisible());
+    QTRY_VERIFY(!workspace->horizontalScrollBar()->isVisible());
+    QCOMPARE(inner->width(), workspace->viewport()->width());
+
+    window.resize(300, 200);
+    QTRY_VERIFY(workspace->width() < inner->minimumWidth());
     QTRY_COMPARE(inner->size(), inner->minimumSize());
     QTRY_VERIFY(workspace->horizontalScrollBar()->isVisible());
+    QTRY_VERIFY(workspace->verticalScrollBar()->isVisible());
 }
 
 void TestMainWindow::workspaceIsReplaced()

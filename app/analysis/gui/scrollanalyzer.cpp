@@ -3,7 +3,7 @@
 Analyzer::Analyzer(QWidget* parent)
     : QWidget(parent)
 {
-    setMinimumSize(800, 540);
+    setMinimumSize(640, 400);
 }
 
 ScrollAnalyzer::ScrollAnalyzer(QWidget* parent)

@@ -3,7 +3,7 @@
 CCD::CCD(QWidget* parent)
     : QWidget(parent)
 {
-    setMinimumSize(800, 540);
+    setMinimumSize(640, 400);
 }
 
 ScrollCCD::ScrollCCD(QWidget* parent)

@@ -3,7 +3,7 @@
 Planner::Planner(QWidget* parent)
     : QWidget(parent)
 {
-    setMinimumSize(800, 540);
+    setMinimumSize(640, 400);
 }
 
 ScrollPlanner::ScrollPlanner(QWidget* parent)

@@ -3,7 +3,7 @@
 Visual::Visual(QWidget* parent)
     : QWidget(parent)
 {
-    setMinimumSize(800, 540);
+    setMinimumSize(640, 400);
 }
 
 ScrollVisual::ScrollVisual(QWidget* parent)

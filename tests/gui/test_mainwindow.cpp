@@ -276,6 +276,9 @@ void TestMainWindow::okRewritesObserverAndDefaultsOnly()
     QCOMPARE(window.observer, QStringList({ "XYZ01", "Ann", "Lee" }));
     QCOMPARE(window.settings[0], window.observer);
     QCOMPARE(window.defaults.at(3), QString("50000"));
+    // A later change of the selection writes the new defaults, not the old.
+    window.SelControl(0, 1);
+    QCOMPARE(SettingsLines(work).at(1), QString("5;2;1;50000;3;2;7;100;0;0;0;0;0"));
     QVERIFY(shown.messages.isEmpty());
 }
 

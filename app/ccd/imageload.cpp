@@ -1,6 +1,7 @@
 #include "ccd/imageload.h"
 
 #include "ccd/fitsread.h"
+#include "ccd/skycoords.h"
 #include "common/dialogs.h"
 #include "common/textfile.h"
 
@@ -46,12 +47,23 @@ LoadedImage ImageLoadFile(const QString& path, ImageArray image, int naxis, Fits
                 .arg(file.naxis));
         return kept;
     case FitsImageFile::Status::GreenPlane:
-        InfoDialog(0, QStringLiteral("Green chanel extracted"),
-            QStringLiteral("Green channel was extracted to measure comet from RGB image"));
-        break;
     case FitsImageFile::Status::Image:
         break;
     }
+    // Catalogue stars, the astrometry fix and the measurements all need the
+    // image's sky positions.
+    QString why;
+    if (!SkyProjection::FromHeader(file.header, &why)) {
+        InfoDialog(1, QStringLiteral("FITS file error"),
+            QStringLiteral("No world coordinates in ") + path,
+            QStringLiteral("In the header, %1. Plate-solve the image first; the previous image is "
+                           "kept.")
+                .arg(why));
+        return kept;
+    }
+    if (file.status == FitsImageFile::Status::GreenPlane)
+        InfoDialog(0, QStringLiteral("Green chanel extracted"),
+            QStringLiteral("Green channel was extracted to measure comet from RGB image"));
     return LoadedImage { path, std::move(file.image), file.naxis, std::move(file.header) };
 }
 

@@ -31,6 +31,21 @@ bool WriteFitsImage(const QString& path, int bitpix, const std::vector<long>& ax
     return status == 0;
 }
 
+QStringList TanCards(int cols, int rows)
+{
+    auto num = [](const char* key, double v) {
+        return QString("%1= %2").arg(QString(key).leftJustified(8)).arg(v, 20, 'G', 15);
+    };
+    auto str = [](const char* key, const char* v) {
+        return QString("%1= '%2'")
+            .arg(QString(key).leftJustified(8))
+            .arg(QString(v).leftJustified(8));
+    };
+    return { str("CTYPE1", "RA---TAN"), str("CTYPE2", "DEC--TAN"), num("CRVAL1", 150.0),
+        num("CRVAL2", 30.0), num("CRPIX1", cols / 2.0), num("CRPIX2", rows / 2.0),
+        num("CDELT1", -1.0 / 3600), num("CDELT2", 1.0 / 3600) };
+}
+
 bool WriteFitsWithoutPrimaryImage(const QString& path)
 {
     QFile::remove(path);

@@ -15,5 +15,9 @@ bool WriteFitsImage(const QString& path, int bitpix, const std::vector<long>& ax
     const std::vector<double>& values, const QStringList& cards = {}, double bscale = 1.0,
     double bzero = 0.0);
 
+// Header cards of a simple north-up TAN world coordinate system centred on
+// RA 150, Dec 30 at the image centre, 1" a pixel.
+QStringList TanCards(int cols, int rows);
+
 // A primary HDU without data (NAXIS = 0) followed by an image extension.
 bool WriteFitsWithoutPrimaryImage(const QString& path);

@@ -64,8 +64,8 @@ TEST(ImageLoad, RemembersTheFolderAndOpensThereNextTime)
     TempWorkDir work;
     QDir().mkpath("config-files");
     QDir().mkpath("night1");
-    ASSERT_TRUE(WriteFitsImage(
-        work.path() + "/night1/m42.fits", SHORT_IMG, { 3, 2 }, { 1, 2, 3, 4, 5, 6 }));
+    ASSERT_TRUE(WriteFitsImage(work.path() + "/night1/m42.fits", SHORT_IMG, { 3, 2 },
+        { 1, 2, 3, 4, 5, 6 }, TanCards(3, 2)));
     FolderRecordingDialogs shown;
     shown.fileAnswers.push_back(work.path() + "/night1/m42.fits");
     const LoadedImage first = ImageLoad(previousImage(), 2, previousHeader());
@@ -73,7 +73,7 @@ TEST(ImageLoad, RemembersTheFolderAndOpensThereNextTime)
     EXPECT_EQ(work.read("config-files/envdir.dat"), (work.path() + "/night1").toUtf8());
     EXPECT_FLOAT_EQ(first.image(1, 2), 6.0f);
     EXPECT_EQ(first.naxis, 2);
-    EXPECT_TRUE(shown.messages.isEmpty());
+    EXPECT_TRUE(shown.messages.isEmpty()) << shown.messages.value(0).informative.toStdString();
 
     ImageLoad(first.image, first.naxis, first.header); // cancelled
     ASSERT_EQ(shown.folders.size(), 2);
@@ -125,7 +125,10 @@ TEST(ImageLoad, ColourCubeShowsTheGreenChannelMessage)
     std::vector<double> v(std::size_t(3) * 400 * 600);
     for (std::size_t i = 0; i < v.size(); ++i)
         v[i] = double(i / (400 * 600)); // plane number
-    ASSERT_TRUE(WriteFitsImage("rgb.fits", SHORT_IMG, { 600, 400, 3 }, v));
+    QStringList cards = TanCards(600, 400);
+    cards << "WCSAXES =                    3"
+          << "CTYPE3  = 'RGB     '";
+    ASSERT_TRUE(WriteFitsImage("rgb.fits", SHORT_IMG, { 600, 400, 3 }, v, cards));
     ScriptedDialogs shown;
     shown.fileAnswers.push_back(work.path() + "/rgb.fits");
     const LoadedImage r = ImageLoad(previousImage(), 2, previousHeader());
@@ -142,6 +145,22 @@ TEST(ImageLoad, ColourCubeShowsTheGreenChannelMessage)
 
 // Files that cannot be used: a critical message, and the previous image,
 // axis count and header come back as they were.
+TEST(ImageLoad, RealFramesLoadWithTheirHeaders)
+{
+    TempWorkDir work;
+    QDir().mkpath("config-files");
+    for (const char* name : { "LT_RATCam_20120312_39_R100.fits", "ccdproc_sip-wcs.fit" }) {
+        SCOPED_TRACE(name);
+        ScriptedDialogs shown;
+        shown.fileAnswers.push_back(testData(QString("ccd/") + name));
+        const LoadedImage r = ImageLoad(previousImage(), 2, previousHeader());
+        EXPECT_EQ(r.fileName, testData(QString("ccd/") + name));
+        EXPECT_EQ(r.naxis, 2);
+        EXPECT_FALSE(r.header.contains("PREVIOUS"));
+        EXPECT_TRUE(shown.messages.isEmpty());
+    }
+}
+
 TEST(ImageLoad, BadFilesKeepThePreviousImage)
 {
     TempWorkDir work;
@@ -152,7 +171,9 @@ TEST(ImageLoad, BadFilesKeepThePreviousImage)
     work.write("cut.fits", real.read(40000));
     ASSERT_TRUE(WriteFitsWithoutPrimaryImage("empty.fits"));
     ASSERT_TRUE(WriteFitsImage("four.fits", SHORT_IMG, { 2, 2, 2, 2 }, std::vector<double>(16, 1)));
-    const char* files[] = { "text.fits", "cut.fits", "empty.fits", "four.fits" };
+    ASSERT_TRUE(WriteFitsImage("unsolved.fits", SHORT_IMG, { 3, 2 }, { 1, 2, 3, 4, 5, 6 },
+        { "EXPTIME =                 30.0" }));
+    const char* files[] = { "text.fits", "cut.fits", "empty.fits", "four.fits", "unsolved.fits" };
     for (const char* name : files) {
         SCOPED_TRACE(name);
         ScriptedDialogs shown;

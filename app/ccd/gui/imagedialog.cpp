@@ -25,6 +25,11 @@ QCPCurve* markerLayer(QCustomPlot* plot, QCPScatterStyle::ScatterShape shape, co
 
 } // namespace
 
+ImageRecord BlankImageRecord()
+{
+    return ImageRecord { ImageArray::zeros(768, 1024), 0.0, 1.0, 2.0 };
+}
+
 ImageDialog::ImageDialog(QWidget* parent, const ImageRecord& record)
     : QWidget(parent)
 {

@@ -28,6 +28,10 @@ struct ImageRecord {
     double median = 2.0;
 };
 
+// The record the CCD window starts with: 768 rows x 1024 columns of zeros,
+// display range 0 to 1, median 2.
+ImageRecord BlankImageRecord();
+
 class ImageDialog : public QWidget {
     Q_OBJECT
 public:

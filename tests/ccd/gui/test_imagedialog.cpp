@@ -38,11 +38,6 @@ ImageRecord halfBright()
     return r;
 }
 
-ImageRecord blankRecord()
-{
-    return ImageRecord { ImageArray::zeros(768, 1024), 0.0, 1.0, 2.0 };
-}
-
 QPoint screenOf(const ImageDialog& d, double x, double y)
 {
     return QPoint(int(std::lround(d.canvas->xAxis->coordToPixel(x))),
@@ -68,7 +63,7 @@ private slots:
 
 void TestImageDialog::startsWithTheBlankImage()
 {
-    ImageDialog d(nullptr, blankRecord());
+    ImageDialog d(nullptr, BlankImageRecord());
     QCOMPARE(d.img->image().rows, 768);
     QCOMPARE(d.img->image().cols, 1024);
     QCOMPARE(d.img->displayMin(), 0.0);
@@ -84,7 +79,7 @@ void TestImageDialog::startsWithTheBlankImage()
 
 void TestImageDialog::loadsAnImageWithRowZeroAtTheTop()
 {
-    ImageDialog d(nullptr, blankRecord());
+    ImageDialog d(nullptr, BlankImageRecord());
     d.resize(600, 560);
     d.show();
     QVERIFY(QTest::qWaitForWindowExposed(&d));
@@ -314,7 +309,7 @@ void TestImageDialog::largeImage()
     r.dmin = s.dmin;
     r.dmax = s.dmax;
     r.median = s.median;
-    ImageDialog d(nullptr, blankRecord());
+    ImageDialog d(nullptr, BlankImageRecord());
     d.resize(600, 560);
     d.show();
     QVERIFY(QTest::qWaitForWindowExposed(&d));

@@ -143,6 +143,10 @@ void TestQtDialogs::clickableReportsReleases()
     QTest::keyClick(&edit, Qt::Key_A);
     QCOMPARE(clicks.size(), 2);
     QCOMPARE(edit.text(), QString("a")); // the key press itself passes through
+    // A release whose press went elsewhere (the Return that closed a dialog
+    // opened from this field) is not a click.
+    QTest::keyRelease(&edit, Qt::Key_Return);
+    QCOMPARE(clicks.size(), 2);
 }
 
 QTEST_MAIN(TestQtDialogs)

@@ -1,6 +1,7 @@
 #include "common/gui/clickable.h"
 
 #include <QEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QWidget>
 
@@ -20,9 +21,13 @@ bool ClickFilter::eventFilter(QObject* watched, QEvent* event)
                 emit clicked();
                 return true;
             }
+        } else if (event->type() == QEvent::KeyPress) {
+            pressed_.insert(static_cast<QKeyEvent*>(event)->key());
         } else if (event->type() == QEvent::KeyRelease) {
-            emit clicked();
-            return true;
+            if (pressed_.remove(static_cast<QKeyEvent*>(event)->key())) {
+                emit clicked();
+                return true;
+            }
         }
     }
     return QObject::eventFilter(watched, event);

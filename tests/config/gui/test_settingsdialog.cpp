@@ -104,6 +104,7 @@ private slots:
     void okRefusesEmptyObserverField();
     void okRefusesSeparators();
     void returnInAFieldPressesNoButton();
+    void returnClosingSelectorDoesNotReopenIt();
 };
 
 void TestSettingsDialog::layoutOfTheDialog()
@@ -486,6 +487,28 @@ void TestSettingsDialog::returnInAFieldPressesNoButton()
     QVERIFY(dialog.isVisible());
     QCOMPARE(dialog.locations->list->count(), 1);
     QVERIFY(shown.messages.isEmpty());
+}
+
+void TestSettingsDialog::returnClosingSelectorDoesNotReopenIt()
+{
+    TempWorkDir work;
+    auto items = Items();
+    SettingsTab tab("telescope", &items["telescope"]);
+    tab.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&tab));
+    ModalWatch watch([](QWidget* modal) {
+        auto* selector = qobject_cast<Selector*>(modal);
+        QVERIFY(selector);
+        selector->list->setCurrentIndex(selector->list->findText("Refractor"));
+        emit selector->list->activated(selector->list->currentIndex());
+        QTest::keyPress(selector, Qt::Key_Return); // the default button: Ok
+    });
+    QTest::mouseClick(tab.fields[1], Qt::LeftButton);
+    QCOMPARE(tab.fields[1]->text(), QString("R"));
+    // The Return key is released over the field the selector was opened from.
+    QTest::keyRelease(tab.fields[1], Qt::Key_Return);
+    QTest::qWait(50);
+    QCOMPARE(watch.seen, QStringList { "Selector" });
 }
 
 QTEST_MAIN(TestSettingsDialog)

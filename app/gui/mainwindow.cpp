@@ -18,7 +18,7 @@
 #include <QToolBar>
 
 namespace {
-const QString kNakedEye = QStringLiteral("Naked Eye");
+const QStringList kNakedEyeRecord { "Naked Eye", "E", "1", "0" };
 }
 
 const QStringList MainWindow::mitm { "File", "Configuration", "Database", "Tools", "Help" };
@@ -180,8 +180,11 @@ void MainWindow::showSettings()
 
 void MainWindow::showSetWidget()
 {
+    // The pseudo-telescope that reading appended; a record of the file is
+    // never dropped here, whatever its name.
     RecordList& telescopes = items[QStringLiteral("telescope")];
-    telescopes.removeIf([](const QStringList& record) { return IsNakedEye(record); });
+    if (!telescopes.isEmpty() && telescopes.last() == kNakedEyeRecord)
+        telescopes.removeLast();
 
     TabDialog dialog(observer, defaults, &items, this);
     dialog.exec();

@@ -72,6 +72,7 @@ private slots:
     void cancelLeavesObserverAndDefaults();
     void settingsSelectsFirstRecordsAgain();
     void damagedConfigurationIsReported();
+    void fileRecordNamedNakedEyeStaysInTheDialog();
     void workspaceFollowsResize();
     void workspaceIsReplaced();
     void iconsFallBackToResources();
@@ -357,6 +358,26 @@ void TestMainWindow::damagedConfigurationIsReported()
     QCOMPARE(shown.messages.last().title, QString("Equipment record incomplete"));
     QCOMPARE(shown.messages.last().type, 2);
     QVERIFY(shown.messages.last().message.contains("Telescope \"Newton\": focal length \"abc\""));
+}
+
+void TestMainWindow::fileRecordNamedNakedEyeStaysInTheDialog()
+{
+    TempWorkDir work;
+    CopyConfiguration(work, "sound");
+    work.write("config-files/telescope.dat", "Naked Eye,R,80,400,,\n");
+    ScriptedDialogs shown;
+    MainWindow window(OfflineDataCheck);
+    int shownInDialog = 0;
+    ModalWatch watch([&](QWidget* modal) {
+        auto* dialog = qobject_cast<TabDialog*>(modal);
+        QVERIFY(dialog);
+        shownInDialog = dialog->telescopes->list->count();
+        dialog->telescopes->button_click_save();
+        dialog->reject();
+    });
+    window.showSettings();
+    QCOMPARE(shownInDialog, 1);
+    QCOMPARE(work.read("config-files/telescope.dat"), QByteArray("Naked Eye,R,80,400,,\n"));
 }
 
 void TestMainWindow::workspaceFollowsResize()

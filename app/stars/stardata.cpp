@@ -277,9 +277,8 @@ ChartRows readTYC(double ra, double de, double field, const QStringList& mappara
         out.rows = LocalTycChartLines(records);
         return out;
     }
-    const QUrl url = VizierUrl(ChartTycQuery(ra, de, field));
-    say(qUtf8Printable(url.toString(QUrl::FullyEncoded)));
-    const VizierAnswer answer = VizierGet(url);
+    // The HTTP client writes the request address to the console.
+    const VizierAnswer answer = VizierGet(VizierUrl(ChartTycQuery(ra, de, field)));
     if (answer.failure != VizierAnswer::Failure::None)
         return out;
     say("URL response read");

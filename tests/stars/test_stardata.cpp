@@ -7,6 +7,7 @@
 #include "support/workdir.h"
 
 #include <QDir>
+#include <QFile>
 #include <cmath>
 #include <gtest/gtest.h>
 
@@ -250,6 +251,14 @@ TEST(StarData, LocalCataloguesInOrder)
     const StarSelection i = StarData(h, 16.0, 3, {});
     ASSERT_EQ(i.stars.size(), 1);
     EXPECT_NEAR(i.stars[0].mag, ComputedI(12.4, 12.6, 12.2), 1e-12);
+
+    // A zone file that cannot be read: the stars read so far, and the reason.
+    QFile::remove("14-olvekdr10/zp25.txt");
+    QDir().mkpath("14-olvekdr10/zp25.txt");
+    const StarSelection broken = StarData(cdeltHeader(10.0, 22.0, 0.003), 16.0, 1, {});
+    EXPECT_EQ(broken.failure, StarSelection::Failure::LocalFile);
+    EXPECT_TRUE(broken.error.contains("zp25.txt"));
+    EXPECT_EQ(broken.stars.size(), 3); // A, B and C of zone +20, before zone +25 failed
 
     QDir("14-olvekdr10").removeRecursively();
     StarData(h, 16.0, 1, {});

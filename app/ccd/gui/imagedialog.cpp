@@ -86,6 +86,8 @@ ImageDialog::ImageDialog(QWidget* parent, const ImageRecord& record)
             panAction->setChecked(false);
         setNavigation();
     });
+    connect(canvas->selectionRect(), &QCPSelectionRect::accepted, this,
+        [this](const QRect& rect, QMouseEvent*) { zoomTo(rect); });
     auto* save = toolbar->addAction(QStringLiteral("Save"), this, &ImageDialog::savePicture);
     save->setToolTip(QStringLiteral("Save the figure"));
     setNavigation();
@@ -178,6 +180,13 @@ void ImageDialog::clearMarks()
     starcirc.clear();
 }
 
+bool ImageDialog::showsWholeImage() const
+{
+    const ImageArray& a = img->image();
+    const QCPRange x = canvas->xAxis->range(), y = canvas->yAxis->range();
+    return x.lower <= -0.5 && x.upper >= a.cols - 0.5 && y.lower <= -0.5 && y.upper >= a.rows - 0.5;
+}
+
 bool ImageDialog::insideImage(double x, double y) const
 {
     const ImageArray& a = img->image();
@@ -200,6 +209,22 @@ void ImageDialog::resetView()
     }
 }
 
+void ImageDialog::zoomTo(const QRect& rect)
+{
+    const QRect area = canvas->axisRect()->rect();
+    const QRect r = rect.normalized();
+    if (r.width() < 3 || r.height() < 3 || area.width() <= 0 || area.height() <= 0)
+        return;
+    // The rectangle's centre, at the scale that shows all of it with square pixels.
+    const double cx = canvas->xAxis->pixelToCoord(r.center().x());
+    const double cy = canvas->yAxis->pixelToCoord(r.center().y());
+    const double perPixel = std::abs(canvas->xAxis->range().size()) / area.width()
+        * std::max(double(r.width()) / area.width(), double(r.height()) / area.height());
+    canvas->xAxis->setRange(cx - perPixel * area.width() / 2, cx + perPixel * area.width() / 2);
+    canvas->yAxis->setRange(cy - perPixel * area.height() / 2, cy + perPixel * area.height() / 2);
+    redraw();
+}
+
 void ImageDialog::redraw()
 {
     canvas->replot(QCustomPlot::rpQueuedReplot);
@@ -210,7 +235,7 @@ void ImageDialog::setNavigation()
     const bool pan = panAction->isChecked(), zoom = zoomAction->isChecked();
     canvas->setInteraction(QCP::iRangeDrag, pan);
     canvas->setInteraction(QCP::iRangeZoom, pan);
-    canvas->setSelectionRectMode(zoom ? QCP::srmZoom : QCP::srmNone);
+    canvas->setSelectionRectMode(zoom ? QCP::srmCustom : QCP::srmNone);
     canvas->axisRect()->setRangeDrag(Qt::Horizontal | Qt::Vertical);
     canvas->axisRect()->setRangeZoom(Qt::Horizontal | Qt::Vertical);
 }
@@ -254,7 +279,12 @@ bool ImageDialog::eventFilter(QObject* watched, QEvent* event)
             emit imageKeyReleased(static_cast<QKeyEvent*>(event)->key());
             break;
         case QEvent::Resize:
-            resetView();
+            // Keep square pixels: the whole image again when it was all in
+            // view, otherwise the same horizontal range.
+            if (showsWholeImage())
+                resetView();
+            else
+                canvas->yAxis->setScaleRatio(canvas->xAxis, 1.0);
             break;
         default:
             break;

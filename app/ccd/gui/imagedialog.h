@@ -99,5 +99,7 @@ private:
     void createLayers();
     void setNavigation();
     void savePicture();
+    void zoomTo(const QRect& rect);
+    bool showsWholeImage() const;
     QPointF toImage(const QPointF& widgetPos) const;
 };

@@ -235,14 +235,32 @@ void TestImageDialog::navigationToolbar()
     for (QAction* a : d.toolbar->actions())
         names << a->text();
     QCOMPARE(names, (QStringList { "Home", "Pan", "Zoom", "Save" }));
+    const QCPRange full = d.canvas->xAxis->range();
     d.panAction->setChecked(true);
     QVERIFY(d.canvas->interactions().testFlag(QCP::iRangeDrag));
     d.zoomAction->setChecked(true);
     QVERIFY(!d.panAction->isChecked());
     QVERIFY(!d.canvas->interactions().testFlag(QCP::iRangeDrag));
-    QCOMPARE(d.canvas->selectionRectMode(), QCP::srmZoom);
+    QCOMPARE(d.canvas->selectionRectMode(), QCP::srmCustom);
 
-    const QCPRange full = d.canvas->xAxis->range();
+    // A zoom rectangle drawn with the mouse keeps square pixels and centres
+    // on the rectangle.
+    d.canvas->replot();
+    const QPoint from = screenOf(d, 20, 20), to = screenOf(d, 60, 40);
+    QTest::mousePress(d.canvas, Qt::LeftButton, {}, from);
+    QMouseEvent move(QEvent::MouseMove, QPointF(to), d.canvas->mapToGlobal(QPointF(to)),
+        Qt::LeftButton, Qt::LeftButton, {});
+    QApplication::sendEvent(d.canvas, &move);
+    QTest::mouseRelease(d.canvas, Qt::LeftButton, {}, to);
+    const QCPRange zx = d.canvas->xAxis->range(), zy = d.canvas->yAxis->range();
+    QVERIFY(zx.size() < 200);
+    QVERIFY(std::abs(zx.center() - 40) < 1.0);
+    QVERIFY(std::abs(zy.center() - 30) < 1.0);
+    QVERIFY(zx.lower <= 20.5 && zx.upper >= 59.5 && zy.lower <= 20.5 && zy.upper >= 39.5);
+    const double wx = d.canvas->xAxis->coordToPixel(10) - d.canvas->xAxis->coordToPixel(0);
+    const double wy = d.canvas->yAxis->coordToPixel(10) - d.canvas->yAxis->coordToPixel(0);
+    QVERIFY(std::abs(wx - wy) < 0.5);
+
     d.canvas->xAxis->setRange(10, 20);
     d.canvas->yAxis->setRange(10, 20);
     d.toolbar->actions()[0]->trigger(); // Home

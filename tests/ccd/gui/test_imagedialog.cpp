@@ -6,8 +6,10 @@
 #include "ccd/gui/imagedialog.h"
 #include "ccd/gui/magdataoutput.h"
 #include "ccd/gui/rangeslider.h"
+#include "ccd/imageload.h"
 #include "ccd/imagestats.h"
 #include "support/scripteddialogs.h"
+#include "support/workdir.h"
 
 #include <QAction>
 #include <QApplication>
@@ -50,6 +52,7 @@ class TestImageDialog : public QObject {
     Q_OBJECT
 private slots:
     void startsWithTheBlankImage();
+    void showsALoadedFitsFrame();
     void loadsAnImageWithRowZeroAtTheTop();
     void slidersSetTheDisplayRange();
     void markerLayersAreRecreatedEmpty();
@@ -75,6 +78,40 @@ void TestImageDialog::startsWithTheBlankImage()
     QVERIFY(!d.canvas->xAxis->ticks());
     QVERIFY(!d.canvas->yAxis->ticks());
     QCOMPARE(d.canvas->focusPolicy(), Qt::ClickFocus);
+}
+
+// The CCD window's display setup with the real Liverpool frame: statistics,
+// then AxRefresh with them.
+void TestImageDialog::showsALoadedFitsFrame()
+{
+    TempWorkDir work;
+    QDir().mkpath("config-files");
+    ScriptedDialogs shown;
+    shown.fileAnswers.push_back(testData("ccd/LT_RATCam_20120312_39_R100.fits"));
+    ImageDialog d(nullptr, BlankImageRecord());
+    const LoadedImage loaded = ImageLoad(ImageArray(), 0, FitsHeader());
+    QCOMPARE(loaded.image.rows, 1024);
+    const ImageStatistics s = ImageStats(loaded.image);
+    d.AxRefresh(ImageRecord { loaded.image, s.dmin, s.dmax, s.median });
+    QCOMPARE(d.img->image().cols, 1024);
+    QCOMPARE(d.img->displayMin(), s.dmin);
+    QCOMPARE(d.img->displayMax(), s.dmax);
+    QCOMPARE(d.smin->maximum(), s.median);
+    QCOMPARE(d.smax->maximum(), 5 * s.dmax);
+    QVERIFY(s.dmin < s.median && s.median < s.dmax);
+    // A pixel at the display minimum is black, one at the maximum white.
+    for (int r = 0; r < 1024; r += 97)
+        for (int c = 0; c < 1024; c += 89) {
+            const float v = loaded.image(r, c);
+            const int grey = qGray(d.img->picture().pixel(c, r));
+            if (v <= s.dmin)
+                QCOMPARE(grey, 0);
+            else if (v >= s.dmax)
+                QCOMPARE(grey, 255);
+        }
+    d.smax->setValue(s.median); // all above the median turns white
+    QCOMPARE(d.img->displayMax(), s.median);
+    QVERIFY(shown.messages.isEmpty());
 }
 
 void TestImageDialog::loadsAnImageWithRowZeroAtTheTop()

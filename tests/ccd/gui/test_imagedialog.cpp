@@ -129,6 +129,17 @@ void TestImageDialog::loadsAnImageWithRowZeroAtTheTop()
     QVERIFY(top.y() < bottom.y());
     QCOMPARE(qGray(shot.pixel(top)), 255);
     QCOMPARE(qGray(shot.pixel(bottom)), 0);
+    // Zoomed in on the edge between the halves (rows 49 and 50), only the
+    // visible part is drawn, still row 0 upwards.
+    d.canvas->xAxis->setRange(90, 110);
+    d.canvas->yAxis->setRange(44.5, 54.5);
+    d.canvas->replot();
+    const QImage zoomed = d.canvas->toPixmap().toImage();
+    QCOMPARE(qGray(zoomed.pixel(screenOf(d, 100, 49.2))), 255);
+    QCOMPARE(qGray(zoomed.pixel(screenOf(d, 100, 49.8))), 0);
+    QCOMPARE(qGray(zoomed.pixel(screenOf(d, 95, 46))), 255);
+    QCOMPARE(qGray(zoomed.pixel(screenOf(d, 105, 53))), 0);
+    d.resetView();
     // Equal aspect: one image pixel is as wide as it is high on screen.
     const double wx = d.canvas->xAxis->coordToPixel(100) - d.canvas->xAxis->coordToPixel(0);
     const double wy = d.canvas->yAxis->coordToPixel(100) - d.canvas->yAxis->coordToPixel(0);

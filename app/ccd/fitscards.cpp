@@ -21,6 +21,10 @@ std::optional<QString> cardValue(const QString& card)
 {
     if (card.size() < 10 || card.mid(8, 2) != QLatin1String("= "))
         return std::nullopt;
+    // Commentary cards carry text, never a value.
+    const QString key = cardKey(card);
+    if (key.isEmpty() || key == QLatin1String("COMMENT") || key == QLatin1String("HISTORY"))
+        return std::nullopt;
     const QString rest = card.mid(10);
     int i = 0;
     while (i < rest.size() && rest[i] == QLatin1Char(' '))

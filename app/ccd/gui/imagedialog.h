@@ -1,7 +1,9 @@
 // The image canvas of the CCD window: the image in grey scale with its
 // display range, row 0 at the top, the marker layers the window draws on,
 // the circles and rectangles of measured objects (`starcirc`), a navigation
-// toolbar, and the "Min"/"Max" sliders of the display range. Mouse and key
+// toolbar, and the "Min"/"Max" sliders of the display range (moving either
+// sets the range to (Min, Max) and redraws; the canvas connects this itself,
+// once, so AxRefresh never adds a second connection). Mouse and key
 // events of the canvas are passed on in image coordinates (x = column,
 // y = row).
 #pragma once

@@ -50,16 +50,16 @@ LoadedImage ImageLoadFile(const QString& path, ImageArray image, int naxis, Fits
     case FitsImageFile::Status::Image:
         break;
     }
-    // Catalogue stars, the astrometry fix and the measurements all need the
-    // image's sky positions.
+    // An image without sky positions still loads (it can be looked at and its
+    // header read), but catalogue stars and the astrometry fix need them:
+    // say so now rather than only at the catalogue step.
     QString why;
     if (!SkyProjection::FromHeader(file.header, &why)) {
-        InfoDialog(1, QStringLiteral("FITS file error"),
+        InfoDialog(2, QStringLiteral("No world coordinates"),
             QStringLiteral("No world coordinates in ") + path,
-            QStringLiteral("In the header, %1. Plate-solve the image first; the previous image is "
-                           "kept.")
+            QStringLiteral("In the header, %1. Catalogue stars and the astrometry fix are not "
+                           "possible until the image is plate-solved.")
                 .arg(why));
-        return kept;
     }
     if (file.status == FitsImageFile::Status::GreenPlane)
         InfoDialog(0, QStringLiteral("Green chanel extracted"),

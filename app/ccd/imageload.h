@@ -25,10 +25,11 @@ QString LastImageFolder();
 // the dialog seam. A chosen file's folder is written to envdir.dat
 // (atomically) before it is read. Two axes: the data is the image. Three
 // axes: plane 1 of the slowest axis, with the information message "Green
-// chanel extracted". When the user cancels, or the file cannot be used (not
-// FITS, truncated, no image data, another number of axes, or a header
-// without celestial world coordinates: a critical message says why), the
-// arguments come back unchanged with an empty file name.
+// chanel extracted". A header without celestial world coordinates loads with
+// the warning "No world coordinates". When the user cancels, or the file
+// cannot be used (not FITS, truncated, no image data, another number of
+// axes: a critical message says why), the arguments come back unchanged with
+// an empty file name.
 LoadedImage ImageLoad(ImageArray image, int naxis, FitsHeader header);
 
 // The same for a known path, without the dialog and envdir.dat.

@@ -171,9 +171,7 @@ TEST(ImageLoad, BadFilesKeepThePreviousImage)
     work.write("cut.fits", real.read(40000));
     ASSERT_TRUE(WriteFitsWithoutPrimaryImage("empty.fits"));
     ASSERT_TRUE(WriteFitsImage("four.fits", SHORT_IMG, { 2, 2, 2, 2 }, std::vector<double>(16, 1)));
-    ASSERT_TRUE(WriteFitsImage("unsolved.fits", SHORT_IMG, { 3, 2 }, { 1, 2, 3, 4, 5, 6 },
-        { "EXPTIME =                 30.0" }));
-    const char* files[] = { "text.fits", "cut.fits", "empty.fits", "four.fits", "unsolved.fits" };
+    const char* files[] = { "text.fits", "cut.fits", "empty.fits", "four.fits" };
     for (const char* name : files) {
         SCOPED_TRACE(name);
         ScriptedDialogs shown;
@@ -190,4 +188,25 @@ TEST(ImageLoad, BadFilesKeepThePreviousImage)
         EXPECT_TRUE(shown.messages[0].message.contains(name));
         EXPECT_TRUE(shown.messages[0].informative.contains("previous image is kept"));
     }
+}
+
+// An unsolved frame can still be viewed: it loads, with a warning that the
+// catalogue overlay and the astrometry fix need world coordinates.
+TEST(ImageLoad, HeaderWithoutWorldCoordinatesLoadsWithAWarning)
+{
+    TempWorkDir work;
+    QDir().mkpath("config-files");
+    ASSERT_TRUE(WriteFitsImage("unsolved.fits", SHORT_IMG, { 3, 2 }, { 1, 2, 3, 4, 5, 6 },
+        { "EXPTIME =                 30.0" }));
+    ScriptedDialogs shown;
+    shown.fileAnswers.push_back(work.path() + "/unsolved.fits");
+    const LoadedImage r = ImageLoad(previousImage(), 2, previousHeader());
+    EXPECT_EQ(r.fileName, work.path() + "/unsolved.fits");
+    EXPECT_EQ(r.image.rows, 2);
+    EXPECT_EQ(r.image.cols, 3);
+    EXPECT_FALSE(r.header.contains("PREVIOUS"));
+    ASSERT_EQ(shown.messages.size(), 1);
+    EXPECT_EQ(shown.messages[0].type, 2);
+    EXPECT_EQ(shown.messages[0].title, "No world coordinates");
+    EXPECT_TRUE(shown.messages[0].message.contains("unsolved.fits"));
 }

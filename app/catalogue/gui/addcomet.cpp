@@ -2,6 +2,7 @@
 
 #include "catalogue/mpcobjectpage.h"
 #include "common/dialogs.h"
+#include "common/gui/dialogbutton.h"
 #include "common/gui/fonts.h"
 #include "common/http.h"
 #include "common/services.h"
@@ -28,9 +29,8 @@ QLineEdit* field(const char* objectName, const QString& text = {})
 
 QPushButton* button(const QString& text, const char* objectName)
 {
-    auto* b = new QPushButton(text);
+    QPushButton* b = DialogButton(text);
     b->setObjectName(QString::fromLatin1(objectName));
-    b->setAutoDefault(false);
     return b;
 }
 

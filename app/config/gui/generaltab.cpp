@@ -1,5 +1,6 @@
 #include "config/gui/generaltab.h"
 
+#include "common/gui/dialogbutton.h"
 #include "common/gui/fonts.h"
 
 #include <QCheckBox>
@@ -52,10 +53,7 @@ QCheckBox* GeneralTab::addCheck(const QString& label, bool checked)
 
 QPushButton* GeneralTab::addButton(const QString& text)
 {
-    auto* button = new QPushButton(text);
-    button->setFont(DefaultFont());
-    // Return in a field must not press a button of the dialog.
-    button->setAutoDefault(false);
+    QPushButton* button = DialogButton(text);
     form_->addRow(button);
     return button;
 }

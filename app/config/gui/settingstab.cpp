@@ -2,6 +2,7 @@
 
 #include "common/dialogs.h"
 #include "common/gui/clickable.h"
+#include "common/gui/dialogbutton.h"
 #include "common/gui/fonts.h"
 #include "config/gui/fieldcheck.h"
 #include "config/gui/selector.h"
@@ -31,23 +32,14 @@ constexpr int kChipCode = 3;
 // Telescope type field.
 constexpr int kTelescopeType = 1;
 
-QPushButton* Button(const QString& text)
-{
-    auto* button = new QPushButton(text);
-    button->setFont(DefaultFont());
-    // Return in a field must not press a button of the dialog.
-    button->setAutoDefault(false);
-    return button;
-}
-
 } // namespace
 
 SettingsTab::SettingsTab(const QString& category, RecordList* records, QWidget* parent)
     : QWidget(parent)
     , list(new QListWidget)
-    , addButton(Button(QStringLiteral("Add")))
-    , saveButton(Button(QStringLiteral("Save")))
-    , removeButton(Button(QStringLiteral("Remove")))
+    , addButton(DialogButton(QStringLiteral("Add")))
+    , saveButton(DialogButton(QStringLiteral("Save")))
+    , removeButton(DialogButton(QStringLiteral("Remove")))
     , category_(category)
     , records_(records)
     , width_(RecordWidth(category))

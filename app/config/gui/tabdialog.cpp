@@ -1,6 +1,7 @@
 #include "config/gui/tabdialog.h"
 
 #include "common/dialogs.h"
+#include "common/gui/dialogbutton.h"
 #include "common/gui/fonts.h"
 #include "config/gui/generaltab.h"
 #include "config/gui/settingstab.h"
@@ -50,15 +51,6 @@ QString CheckState(const QCheckBox* box)
     return box->isChecked() ? QStringLiteral("2") : QStringLiteral("0");
 }
 
-QPushButton* Button(const QString& text)
-{
-    auto* button = new QPushButton(text);
-    button->setFont(DefaultFont());
-    // Return in a field must not press a button of the dialog.
-    button->setAutoDefault(false);
-    return button;
-}
-
 } // namespace
 
 TabDialog::TabDialog(const QStringList& observer_, const QStringList& defaults_,
@@ -69,8 +61,8 @@ TabDialog::TabDialog(const QStringList& observer_, const QStringList& defaults_,
     , tabs(new QTabWidget)
     , general(new GeneralTab)
     , ccdDefaults(new GeneralTab)
-    , okButton(Button(QStringLiteral("OK")))
-    , cancelButton(Button(QStringLiteral("Cancel")))
+    , okButton(DialogButton(QStringLiteral("OK")))
+    , cancelButton(DialogButton(QStringLiteral("Cancel")))
 {
     setWindowTitle(QStringLiteral("Settings"));
     setGeometry(200, 200, 600, 400);

@@ -107,6 +107,12 @@ QString FitsHeader::numberCard(const QString& key, double value)
         + v.rightJustified(20, QLatin1Char(' ')));
 }
 
+QString FitsHeader::integerCard(const QString& key, long long value)
+{
+    return padCard(key.leftJustified(8, QLatin1Char(' '), true) + QLatin1String("= ")
+        + QString::number(value).rightJustified(20, QLatin1Char(' ')));
+}
+
 QString FitsHeader::stringCard(const QString& key, const QString& value)
 {
     QString v = value;

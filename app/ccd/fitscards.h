@@ -46,6 +46,8 @@ public:
     // Formats one card: keyword padded to 8, "= ", value right-aligned in
     // 20 columns (strings quoted and left-aligned), cut to 80 characters.
     static QString numberCard(const QString& key, double value);
+    // An integer value (NAXIS, NAXISn), written without a decimal point.
+    static QString integerCard(const QString& key, long long value);
     static QString stringCard(const QString& key, const QString& value);
 
 private:

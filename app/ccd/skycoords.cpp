@@ -147,14 +147,14 @@ FitsHeader ChartHeader(double ra, double de, double field)
 {
     const double scale = -(field / 2048.0);
     return FitsHeader(QStringList {
-        FitsHeader::numberCard("NAXIS", 2),
-        FitsHeader::numberCard("NAXIS1", 2048),
+        FitsHeader::integerCard("NAXIS", 2),
+        FitsHeader::integerCard("NAXIS1", 2048),
         FitsHeader::stringCard("CTYPE1", "RA---TAN"),
         FitsHeader::numberCard("CRVAL1", ra),
         FitsHeader::numberCard("CRPIX1", 1024),
         FitsHeader::stringCard("CUNIT1", "deg"),
         FitsHeader::numberCard("CDELT1", scale),
-        FitsHeader::numberCard("NAXIS2", 1536),
+        FitsHeader::integerCard("NAXIS2", 1536),
         FitsHeader::stringCard("CTYPE2", "DEC--TAN"),
         FitsHeader::numberCard("CRVAL2", de),
         FitsHeader::numberCard("CRPIX2", 768),

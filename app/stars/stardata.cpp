@@ -31,10 +31,12 @@ QString localApassDir()
     return {};
 }
 
-bool hasMatrix(const FitsHeader& header)
+// With a CD matrix the scale is in the matrix and CDELT1, when a program
+// writes one as well, is not the pixel size (often 1). With a PC matrix
+// CDELT1 is the pixel size, as without a matrix.
+bool hasCdMatrix(const FitsHeader& header)
 {
-    for (const char* key :
-        { "CD1_1", "CD1_2", "CD2_1", "CD2_2", "PC1_1", "PC1_2", "PC2_1", "PC2_2" })
+    for (const char* key : { "CD1_1", "CD1_2", "CD2_1", "CD2_2" })
         if (header.contains(QString::fromLatin1(key)))
             return true;
     return false;
@@ -83,7 +85,7 @@ std::optional<StarFieldGeometry> StarFieldOf(
     g.ra = *crval1;
     g.de = *crval2;
     const auto cdelt1 = header.number("CDELT1");
-    if (cdelt1 && !hasMatrix(header)) {
+    if (cdelt1 && !hasCdMatrix(header)) {
         g.field = *cdelt1 * g.width;
     } else {
         const auto a = projection.toWorld(0, 0), b = projection.toWorld(g.width, g.height);

@@ -20,10 +20,11 @@ struct StarQuerySettings {
 StarQuerySettings StarSettingsFromFile();
 
 // The image region a header describes: width = 2 CRPIX1, height = 2 CRPIX2,
-// centre (CRVAL1, CRVAL2) in degrees. The field is CDELT1 x width when the
-// header gives its scale only by CDELT (no CD or PC matrix); otherwise the
-// flat distance in degrees between the sky positions of pixels (0, 0) and
-// (width, height), with the RA difference taken across 0/360 the short way.
+// centre (CRVAL1, CRVAL2) in degrees. The field is CDELT1 x width (signed as
+// the header gives it) when the header has CDELT1 and no CD matrix (a CD
+// matrix overrides CDELT); otherwise the flat distance in degrees between
+// the sky positions of pixels (0, 0) and (width, height), with the RA
+// difference taken across 0/360 the short way.
 // The field limit (when above 0) caps |field|. Nothing when a key is
 // missing or the WCS cannot convert.
 struct StarFieldGeometry {

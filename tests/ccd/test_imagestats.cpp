@@ -154,3 +154,76 @@ TEST(ImageStats, RankSelectionOnLargeInputsAgainstFullSort)
             EXPECT_DOUBLE_EQ(Percentiles(v, { p })[0], sortedPercentile(finite, p)) << p;
     }
 }
+
+// Property: on random images of odd sizes, on both sides of the size where
+// the histogram pass starts, with ties, blanks and both signs, ImageStats
+// gives exactly the percentiles of a full sort with linear interpolation,
+// the exact maximum, and the sky mean of the same pixels.
+TEST(ImageStats, SameNumbersAsAFullSortOnRandomImages)
+{
+    enum class Draw { Sky, FewLevels, BothSigns, Saturated };
+    struct {
+        const char* name;
+        int rows, cols;
+        Draw draw;
+        double blankFraction; // NaN pixels
+        bool infinities;
+    } cases[] = {
+        { "1x1", 1, 1, Draw::Sky, 0.0, false },
+        { "3x5_ties", 3, 5, Draw::FewLevels, 0.0, false },
+        { "7x9_nan", 7, 9, Draw::Sky, 0.2, false },
+        { "31x33_both_signs", 31, 33, Draw::BothSigns, 0.05, false },
+        { "101x99_ties_nan", 101, 99, Draw::FewLevels, 0.1, false },
+        { "255x257_direct_path", 255, 257, Draw::Sky, 0.01, false },
+        { "257x259_histogram_path", 257, 259, Draw::Sky, 0.01, false },
+        { "259x257_ties_histogram", 259, 257, Draw::FewLevels, 0.0, false },
+        { "513x511_saturated", 513, 511, Draw::Saturated, 0.001, false },
+        { "301x303_both_signs_inf", 301, 303, Draw::BothSigns, 0.02, true },
+        { "1001x1003_sky", 1001, 1003, Draw::Sky, 0.003, false },
+    };
+    std::mt19937 gen(20261216);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::normal_distribution<float> sky(1200.0f, 35.0f);
+        std::uniform_int_distribution<int> level(0, 6);
+        std::uniform_real_distribution<float> wide(-5e3f, 5e3f);
+        std::uniform_real_distribution<double> u(0.0, 1.0);
+        std::vector<float> v(std::size_t(c.rows) * std::size_t(c.cols));
+        for (float& x : v) {
+            switch (c.draw) {
+            case Draw::Sky:
+                x = sky(gen);
+                break;
+            case Draw::FewLevels:
+                x = 100.0f + 0.25f * float(level(gen));
+                break;
+            case Draw::BothSigns:
+                x = wide(gen);
+                break;
+            case Draw::Saturated:
+                x = u(gen) < 0.02 ? 65535.0f : sky(gen);
+                break;
+            }
+            if (u(gen) < c.blankFraction)
+                x = NAN;
+        }
+        if (c.infinities) {
+            v[3] = INFINITY;
+            v[v.size() / 2] = -INFINITY;
+        }
+        std::vector<double> finite;
+        for (float x : v)
+            if (std::isfinite(x))
+                finite.push_back(x);
+        ASSERT_FALSE(finite.empty());
+        const ImageStatistics want = reference(finite);
+        const ImageStatistics got = ImageStats(arrayOf(c.rows, c.cols, v));
+        EXPECT_EQ(got.dmin, want.dmin);
+        EXPECT_EQ(got.median, want.median);
+        EXPECT_EQ(got.dmax, want.dmax);
+        EXPECT_EQ(got.saturation, want.saturation);
+        EXPECT_NEAR(got.sky, want.sky, 1e-12 * std::max(1.0, std::fabs(want.sky)));
+        for (double p : { 0.0, 5.0, 37.5, 50.0, 60.0, 99.0, 100.0 })
+            EXPECT_EQ(Percentiles(v, { p })[0], sortedPercentile(finite, p)) << p;
+    }
+}

@@ -59,6 +59,12 @@ TEST(SkyCoords, ChartHeaderHasThe13KeysAndCentreAtReferencePixel)
     for (int i = 0; i < 13; ++i)
         EXPECT_TRUE(h.cards()[i].startsWith(keys[i].leftJustified(8) + "= ")) << i;
     EXPECT_EQ(h.value("CTYPE1").value(), "RA---TAN");
+    EXPECT_EQ(h.value("NAXIS").value(), "2"); // integer keys stay integers
+    EXPECT_EQ(h.value("NAXIS1").value(), "2048");
+    EXPECT_EQ(h.value("NAXIS2").value(), "1536");
+    EXPECT_DOUBLE_EQ(h.number("CRPIX1").value(), 1024);
+    EXPECT_DOUBLE_EQ(h.number("CRPIX2").value(), 768);
+    EXPECT_DOUBLE_EQ(h.number("CDELT1").value(), -2.0 / 2048);
     EXPECT_DOUBLE_EQ(h.number("CDELT2").value(), -2.0 / 2048);
     const auto p = WorldtoPix(h, 10.0, 20.0);
     ASSERT_TRUE(p.has_value());

@@ -338,3 +338,65 @@ TEST(VizierReader, FixedColumnsAndSkippedLines)
     EXPECT_EQ(VizierNumber(-0.5), "-0.5");
     EXPECT_EQ(VizierNumber(146.2952466671234), "146.295246667");
 }
+
+// The field of the request: CDELT1 x width, signed, when the header scales
+// by CDELT (alone, with a PC matrix or with CROTA2); the corner-to-corner
+// distance when a CD matrix carries the scale (a CDELT1 beside it is not the
+// pixel size) or CDELT1 is missing.
+TEST(StarData, FieldOfTheHeader)
+{
+    const double s = 0.00075; // 2000 x 1600 pixels: 1.5 x 1.2 degrees
+    auto with = [&](double ra, const QStringList& extra) {
+        QStringList cards { FitsHeader::stringCard("CTYPE1", "RA---TAN"),
+            FitsHeader::stringCard("CTYPE2", "DEC--TAN"), FitsHeader::numberCard("CRVAL1", ra),
+            FitsHeader::numberCard("CRVAL2", 20.0), FitsHeader::numberCard("CRPIX1", 1000),
+            FitsHeader::numberCard("CRPIX2", 800) };
+        return FitsHeader(cards + extra);
+    };
+    const QStringList cd { FitsHeader::numberCard("CD1_1", -s), FitsHeader::numberCard("CD1_2", 0),
+        FitsHeader::numberCard("CD2_1", 0), FitsHeader::numberCard("CD2_2", s) };
+    const QStringList cdelt { FitsHeader::numberCard("CDELT1", -s),
+        FitsHeader::numberCard("CDELT2", s) };
+    const QStringList pc { FitsHeader::numberCard("PC1_1", 1), FitsHeader::numberCard("PC2_2", 1) };
+    const QStringList unitCdelt { FitsHeader::numberCard("CDELT1", 1),
+        FitsHeader::numberCard("CDELT2", 1) };
+    const QStringList crota { FitsHeader::numberCard("CROTA2", 0) };
+    // Corner to corner by hand: RA and Dec of pixels (0, 0) and (2000, 1600).
+    const FitsHeader plain = with(10.0, cdelt);
+    const SkyPoint a = *PixToWorld(plain, 0, 0), b = *PixToWorld(plain, 2000, 1600);
+    const double diagonal = std::hypot(b.ra - a.ra, b.de - a.de);
+    ASSERT_GT(diagonal, 1.9);
+    ASSERT_LT(diagonal, 2.1);
+    struct {
+        const char* name;
+        FitsHeader header;
+        double limit;
+        double want;
+    } cases[] = {
+        { "cdelt_signed", plain, 0, -1.5 },
+        { "pc_matrix_with_cdelt", with(10.0, cdelt + pc), 0, -1.5 },
+        { "crota2_with_cdelt", with(10.0, cdelt + crota), 0, -1.5 },
+        { "cd_matrix_only", with(10.0, cd), 0, diagonal },
+        { "cd_matrix_beside_cdelt_1", with(10.0, cd + unitCdelt), 0, diagonal },
+        { "cd_matrix_across_ra_0", with(0.2, cd), 0, diagonal },
+        { "limit_caps_the_size", plain, 1.0, 1.0 },
+        { "limit_above_the_field", plain, 2.0, -1.5 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto projection = SkyProjection::FromHeader(c.header);
+        ASSERT_TRUE(projection.has_value());
+        const auto g = StarFieldOf(c.header, *projection, c.limit);
+        ASSERT_TRUE(g.has_value());
+        EXPECT_NEAR(g->field, c.want, 1e-9);
+        EXPECT_DOUBLE_EQ(g->width, 2000);
+        EXPECT_DOUBLE_EQ(g->height, 1600);
+    }
+    QStringList noCrval { FitsHeader::stringCard("CTYPE1", "RA---TAN"),
+        FitsHeader::stringCard("CTYPE2", "DEC--TAN"), FitsHeader::numberCard("CRPIX1", 1000),
+        FitsHeader::numberCard("CRPIX2", 800) };
+    const FitsHeader missing(noCrval + cdelt);
+    const auto projection = SkyProjection::FromHeader(missing);
+    ASSERT_TRUE(projection.has_value());
+    EXPECT_FALSE(StarFieldOf(missing, *projection, 0).has_value());
+}

@@ -12,6 +12,8 @@
 
 namespace {
 
+const QColor kCanvasGrey(128, 128, 128); // the named colour grey
+
 QCPCurve* markerLayer(QCustomPlot* plot, QCPScatterStyle::ScatterShape shape, const QColor& color,
     double size, bool line)
 {
@@ -43,8 +45,8 @@ ImageDialog::ImageDialog(QWidget* parent, const ImageRecord& record)
     // 5 x 4 inches at 100 dots per inch, grey around the image.
     canvas = new QCustomPlot(this);
     canvas->setMinimumSize(500, 400);
-    canvas->setBackground(QBrush(QColor(190, 190, 190)));
-    canvas->axisRect()->setBackground(QBrush(QColor(190, 190, 190)));
+    canvas->setBackground(QBrush(kCanvasGrey));
+    canvas->axisRect()->setBackground(QBrush(kCanvasGrey));
     for (QCPAxis* axis : { canvas->xAxis, canvas->yAxis }) {
         axis->setTicks(false);
         axis->setTickLabels(false);

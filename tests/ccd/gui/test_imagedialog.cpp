@@ -184,6 +184,7 @@ void TestImageDialog::markerLayersAreRecreatedEmpty()
 {
     ImageDialog d(nullptr, halfBright());
     QCOMPARE(d.canvas->plottableCount(), 9);
+    QCOMPARE(d.canvas->axisRect()->backgroundBrush().color(), QColor(128, 128, 128)); // grey
     d.setPoints(d.bluplt, { QPointF(5, 6), QPointF(7, 8) });
     d.setPoints(d.tpt_plot, { QPointF(50, 20), QPointF(10, 40) });
     QCOMPARE(d.bluplt->dataCount(), 2);

@@ -206,7 +206,15 @@ IcqBuild icqcode::build_line() const
                     .arg(compint));
             return out;
         }
+        // Below 99.95 (columns 50-53), so two decimals always fit five columns.
         const auto aperture = fixedField(coma, 2, 5);
+        if (!aperture) {
+            refuse(&out, "coma",
+                QStringLiteral("Photometric aperture (coma) %1' does not fit columns 88-92 of the "
+                               "ICQ record.")
+                    .arg(numberText(coma)));
+            return out;
+        }
         if (corr < 0 || corr > 9) {
             refuse(&out, "corr",
                 QStringLiteral("Image corrections (corr) %1 must be one digit (column 106).")
@@ -238,10 +246,10 @@ IcqBuild icqcode::build_line() const
                     .arg(!xText ? u"xpix" : u"ypix", numberText(xpix), numberText(ypix)));
             return out;
         }
-        extension = flag + *interval + shp + aperture.value_or(QStringLiteral("  0.00")) + u'm'
-            + camText + u' ' + chipText + u' ' + sfwText + u' ' + QString::number(corr)
-            + QStringLiteral(" U") + QString::number(std::min(fnumb, 9)) + u'*' + *errText + u' '
-            + closeText + u' ' + *xText + (minutes ? u'm' : u's') + *yText + u' ';
+        extension = flag + *interval + shp + *aperture + u'm' + camText + u' ' + chipText + u' '
+            + sfwText + u' ' + QString::number(corr) + QStringLiteral(" U")
+            + QString::number(std::min(fnumb, 9)) + u'*' + *errText + u' ' + closeText + u' '
+            + *xText + (minutes ? u'm' : u's') + *yText + u' ';
     }
 
     const QString head = *desig + QString::number(when->year) + u' '

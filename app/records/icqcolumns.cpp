@@ -127,20 +127,15 @@ std::optional<QString> designationField(const QString& comet, QString* error)
             field += u'I';
     } else {
         // Provisional: orbit letter, "/", year, blank, identifier.
-        // A fragment suffix stays part of the identifier ("F2-A").
-        const QStringList parts = text.split(u' ');
+        const QStringList parts = base.split(u' ');
         if (parts.size() != 2 || parts[0].size() != 6 || !isUpper(parts[0][0])
             || parts[0][1] != u'/' || !allDigits(QStringView(parts[0]).mid(2)))
             return fail(QStringLiteral("expected a numbered comet (2P, 2I) or a provisional "
                                        "designation (C/2020 F3)"));
         const QString& id = parts[1];
-        const QStringView plain
-            = QStringView(id).left(id.indexOf(u'-') < 0 ? id.size() : id.indexOf(u'-'));
-        for (QChar c : plain)
+        for (QChar c : id)
             if (!isUpper(c) && !isDigit(c))
                 return fail(QStringLiteral("the identifier holds letters and digits only"));
-        if (plain.size() < 2)
-            return fail(QStringLiteral("the identifier must have 2 to 5 characters"));
         QString written;
         if (id.size() == 2 || id.size() == 3 || id.size() == 4) {
             written = id;
@@ -148,22 +143,22 @@ std::optional<QString> designationField(const QString& comet, QString* error)
             const auto packed = packIdentifier(id);
             if (!packed)
                 return fail(QStringLiteral("a five-character identifier must be two letters "
-                                           "and three digits up to 359 (no room for a fragment)"));
+                                           "and three digits up to 359"));
             written = *packed;
         } else {
             return fail(QStringLiteral("the identifier must have 2 to 5 characters"));
         }
         const QChar orbit = parts[0][0] == u'C' ? QChar(u' ') : parts[0][0];
         field = QStringLiteral("  ") + orbit + parts[0].mid(2, 4) + written;
-        fragment.clear();
     }
     field = field.leftJustified(11, u' ');
     if (!fragment.isEmpty()) {
-        // The fragment and one blank in front of it must fall on blanks.
+        // Fragment letters in lower case, ending in column 11; the columns
+        // they take must be free.
         const qsizetype start = 11 - fragment.size();
-        if (QStringView(field).mid(start - 1).trimmed().size() != 0)
+        if (!QStringView(field).mid(start).trimmed().isEmpty())
             return fail(QStringLiteral("no room for the fragment letter in column 11"));
-        field.replace(start, fragment.size(), fragment);
+        field.replace(start, fragment.size(), fragment.toLower());
     }
     return field;
 }

@@ -321,21 +321,35 @@ const std::vector<BuildCase> kBuildCases = {
             r.comet = "73P-B";
             return r;
         },
-        { { 1, 11, " 73       B" } } },
+        { { 1, 11, " 73       b" } } },
     { "two_letter_fragment",
         [] {
             auto r = visual();
             r.comet = "73P-AB";
             return r;
         },
-        { { 1, 11, " 73      AB" } } },
+        { { 1, 11, " 73      ab" } } },
     { "fragment_of_provisional_comet",
         [] {
             auto r = visual();
             r.comet = "D/1993 F2-A";
             return r;
         },
-        { { 1, 11, "  D1993F2-A" } } },
+        { { 1, 11, "  D1993F2 a" } } },
+    { "fragment_after_three_character_identifier",
+        [] {
+            auto r = visual();
+            r.comet = "P/2019 LD2-A";
+            return r;
+        },
+        { { 1, 11, "  P2019LD2a" } } },
+    { "fragment_of_interstellar_object",
+        [] {
+            auto r = visual();
+            r.comet = "2I-B";
+            return r;
+        },
+        { { 1, 11, "  2I      b" } } },
     { "largest_values_that_fit",
         [] {
             auto r = visual();
@@ -410,7 +424,12 @@ const std::vector<RefuseCase> kRefuseCases = {
     { "identifier_one_character", [](icqcode& r) { r.comet = "C/2020 F"; }, "comet" },
     { "identifier_six_characters", [](icqcode& r) { r.comet = "C/2020 UN2710"; }, "comet" },
     { "five_characters_not_packable", [](icqcode& r) { r.comet = "C/2020 U1234"; }, "comet" },
-    { "fragment_without_room", [](icqcode& r) { r.comet = "P/2019 LD2-A"; }, "comet" },
+    { "fragment_after_packed_identifier", [](icqcode& r) { r.comet = "C/2014 UN271-A"; }, "comet" },
+    { "fragment_after_four_character_identifier", [](icqcode& r) { r.comet = "P/2019 LD22-A"; },
+        "comet" },
+    { "two_letter_fragment_after_three_characters", [](icqcode& r) { r.comet = "P/2019 LD2-AB"; },
+        "comet" },
+    { "fragment_lower_case", [](icqcode& r) { r.comet = "73P-b"; }, "comet" },
     { "fragment_not_letters", [](icqcode& r) { r.comet = "73P-1"; }, "comet" },
     { "fragment_of_one_letter_identifier", [](icqcode& r) { r.comet = "C/2020 X-A"; }, "comet" },
     { "fragment_three_letters", [](icqcode& r) { r.comet = "73P-ABC"; }, "comet" },
@@ -508,6 +527,60 @@ TEST_F(Summary, YearEndNakedEyeWithoutTailOrName)
     EXPECT_EQ(built.summary,
         QStringLiteral(":\n2021  Jan.  01.00  UT: m1= 5.4, Dia.=5.0',  0.0-cm Naked Eye (0x), "
                        "Tail: 0.5 deg. in p.a. 10 deg.\n[\n]"));
+}
+
+// The date words of every month, each with its own blanks (" May " is one
+// character shorter than the others).
+TEST_F(Summary, MonthWords)
+{
+    const char* words[12] = { " Jan. ", " Feb. ", " Mar. ", " Apr. ", " May ", " Jun. ", " Jul. ",
+        " Aug. ", " Sep. ", " Oct. ", " Nov. ", " Dec. " };
+    for (int month = 1; month <= 12; ++month) {
+        SCOPED_TRACE(month);
+        icqcode r = visual();
+        r.date = QStringLiteral("2021/%1/09").arg(month);
+        r.time = QStringLiteral("06:00");
+        const IcqBuild built = r.build_icq();
+        ASSERT_TRUE(built.ok()) << built.error.toStdString();
+        EXPECT_EQ(built.summary.section(u'\n', 1, 1).section(QStringLiteral(" UT:"), 0, 0),
+            QStringLiteral("2021 ") + QString::fromLatin1(words[month - 1])
+                + QStringLiteral(" 09.25 "));
+    }
+}
+
+// CCD filter notes by method letter (the V method letter "J" of the default
+// method table names no filter); instrument names by type code.
+TEST_F(Summary, FilterNotesAndInstrumentNames)
+{
+    const struct {
+        const char* kind;
+        const char* method;
+        const char* ttype;
+        const char* expected; // the summary's second line from "m1="
+    } rows[] = {
+        { "ccd", "C", "L", "m1= 5.4 CCD-C, Dia.=5.0',  5.0-cm Newtonian reflector ." },
+        { "ccd", "D", "L", "m1= 5.4 CCD-B, Dia.=5.0',  5.0-cm Newtonian reflector ." },
+        { "ccd", "V", "L", "m1= 5.4 CCD-V, Dia.=5.0',  5.0-cm Newtonian reflector ." },
+        { "ccd", "H", "L", "m1= 5.4 CCD-I, Dia.=5.0',  5.0-cm Newtonian reflector ." },
+        { "ccd", "x", "L", "m1= 5.4 CCD-g', Dia.=5.0',  5.0-cm Newtonian reflector ." },
+        { "ccd", "y", "L", "m1= 5.4 CCD-r', Dia.=5.0',  5.0-cm Newtonian reflector ." },
+        { "ccd", "z", "L", "m1= 5.4 CCD-i', Dia.=5.0',  5.0-cm Newtonian reflector ." },
+        { "ccd", "J", "L", "m1= 5.4, Dia.=5.0',  5.0-cm Newtonian reflector ." },
+        { "vis", "V", "G", "m1= 5.4, Dia.=5.0',  5.0-cm Coronagraph  (10x)." },
+        { "vis", "S", "Q", "m1= 5.4, Dia.=5.0',  5.0-cm  (10x)." },
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(std::string(row.kind) + " " + row.method + " " + row.ttype);
+        icqcode r = visual();
+        r.otype = QString::fromLatin1(row.kind);
+        r.method = QString::fromLatin1(row.method);
+        r.ttype = QString::fromLatin1(row.ttype);
+        r.dc = QStringLiteral("  ");
+        const IcqBuild built = r.build_icq();
+        ASSERT_TRUE(built.ok()) << built.error.toStdString();
+        const QString line = built.summary.section(u'\n', 1, 1);
+        EXPECT_EQ(line.mid(line.indexOf(QStringLiteral("m1="))), QString::fromLatin1(row.expected));
+    }
 }
 
 TEST_F(Summary, RefusedRecordHasNoSummary)

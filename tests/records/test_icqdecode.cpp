@@ -116,7 +116,8 @@ INSTANTIATE_TEST_SUITE_P(Icq, ComaTable,
     [](const auto& info) { return std::string(info.param.name); });
 
 // The designation field written for each form reads back through the
-// catalogue's DestigFromICQ (a numbered fragment comes back as its comet).
+// catalogue's DestigFromICQ (a numbered fragment, whose letter sits in
+// column 11, comes back as its comet).
 TEST(IcqDecode, DesignationFieldsReadBackAsDesignations)
 {
     const struct {
@@ -132,7 +133,6 @@ TEST(IcqDecode, DesignationFieldsReadBackAsDesignations)
         { "C/2014 UN271", "C/2014 UN271" },
         { "73P-B", "73P" },
         { "73P-AB", "73P" },
-        { "D/1993 F2-A", "D/1993 F2-A" },
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.written);

@@ -268,6 +268,28 @@ TEST_F(MpcDownload, RecordsAndReturnYears)
         EXPECT_FALSE(line.contains(u'\n'));
 }
 
+// A row whose magnitude cell holds neither "T" nor "N" (here near the 2027
+// return) adds no record and no perihelion year.
+TEST_F(MpcDownload, RowWithoutMagnitudeAddsNoYear)
+{
+    auto row = [](const char* date, const char* mag, const char* observatory) {
+        return QByteArray("<tr>\n<td class=\"ff\">") + date + "</td>\n"
+            + "<td class=\"ff\">21 57 13.1</td>\n<td class=\"ff\">-15 07 25</td>\n"
+            + "<td class=\"ff rj\">" + mag + "</td>\n<td>" + observatory + "</td>\n"
+            + "<td>MPEC 2027-B01</td>\n</tr>\n";
+    };
+    server.serve(kObjectPath,
+        "<table>\n" + row("2027 01 20.51234", "9.8 V", "568 &ndash; Maunakea")
+            + row("2027 01 21.00000", "", "J95 &ndash; Great Shefford")
+            + row("2024 08 16.00000", "21.2 T", "T05 &ndash; ATLAS-HKO, Haleakala") + "</table>\n");
+    const MpcObservations got = loadmpccomet("2P", encke);
+    EXPECT_EQ(got.years, QStringList { "2023" });
+    ASSERT_EQ(got.lines.size(), 1);
+    EXPECT_TRUE(got.lines[0].startsWith(QStringLiteral("  2        2024 08 16.00 ")));
+    EXPECT_TRUE(got.lines[0].endsWith(QStringLiteral("MPC Tx T05  ") + QString(50, u' ')
+        + QStringLiteral(";ATLAS-HKO, Haleakala")));
+}
+
 TEST_F(MpcDownload, DesignationEncodedForTheObjectPage)
 {
     server.serve(kObjectPath, "<html></html>");

@@ -38,8 +38,9 @@ bool isWholeIn(const QString& text, int low, int high)
     return ok && value >= low && value <= high;
 }
 
-// Whether defaults position `position` holds a value its consumer can use.
-bool defaultUsable(int position, const QString& value)
+} // namespace
+
+bool DefaultUsable(int position, const QString& value)
 {
     if (position < 3)
         return true; // reserved, carried over as it is
@@ -54,6 +55,8 @@ bool defaultUsable(int position, const QString& value)
         return isWholeIn(value, 0, 7); // filters
     return value == u"0" || value == u"2"; // check states
 }
+
+namespace {
 
 QStringList checkedDefaults(QStringList values, QStringList& problems)
 {
@@ -70,7 +73,7 @@ QStringList checkedDefaults(QStringList values, QStringList& problems)
             values << fallback[values.size()];
     }
     for (int i = 0; i < kDefaultsCount; ++i) {
-        if (defaultUsable(i, values[i]))
+        if (DefaultUsable(i, values[i]))
             continue;
         problems << QStringLiteral("settings.dat, line 2: \"%1\" has the unusable value \"%2\"; "
                                    "%3 is used instead.")

@@ -16,6 +16,11 @@ inline constexpr int kDefaultsCount = 13;
 // The defaults list of a new file, 11 values: 5;2;1;60000;3;2;7;100;0;0;0.
 QStringList NewFileDefaults();
 
+// Whether `value` at defaults position `position` is one its consumer can
+// use: positions 3 to 8 numbers, 9 a correction index (0 to 5), 10 a filter
+// index (0 to 7), 11 and 12 check states ("0" or "2"); 0 to 2 anything.
+bool DefaultUsable(int position, const QString& value);
+
 // Every line of settings.dat that is ended by a line feed, split at ";";
 // text after the last line feed is ignored. Empty when the file is missing.
 QList<QStringList> SettingsRead();

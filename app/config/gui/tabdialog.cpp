@@ -6,6 +6,7 @@
 #include "config/gui/generaltab.h"
 #include "config/gui/settingstab.h"
 #include "config/reftables.h"
+#include "config/settingsfile.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -154,6 +155,16 @@ void TabDialog::savequit()
     if (badDefault >= 0) {
         InfoDialog(1, kInputError, SeparatorMessage(kDefaultLabels.value(badDefault)));
         return;
+    }
+    // A value that is no number would be replaced by its new-file value at
+    // the next reading of settings.dat: refuse it here, while it can be
+    // corrected.
+    for (int i = 0; i < defaultFields.size(); ++i) {
+        if (!DefaultUsable(kFirstText + i, newDefaults[kFirstText + i])) {
+            InfoDialog(1, kInputError, QStringLiteral("Input is not digit!"),
+                QStringLiteral("Field \"%1\" must hold a number.").arg(kDefaultLabels.value(i)));
+            return;
+        }
     }
     observer = newObserver;
     defaults = newDefaults;

@@ -103,6 +103,8 @@ private slots:
     void okCollectsObserverAndDefaults();
     void okRefusesEmptyObserverField();
     void okRefusesSeparators();
+    void okRefusesDefaultsThatAreNoNumbers_data();
+    void okRefusesDefaultsThatAreNoNumbers();
     void returnInAFieldPressesNoButton();
     void returnClosingSelectorDoesNotReopenIt();
 };
@@ -471,6 +473,51 @@ void TestSettingsDialog::okRefusesSeparators()
             "Field \"ACF cut (% above average)\" must not contain \",\" or \";\"!" }));
     QVERIFY(dialog.isVisible());
     QCOMPARE(dialog.observer, kObserver);
+}
+
+void TestSettingsDialog::okRefusesDefaultsThatAreNoNumbers_data()
+{
+    QTest::addColumn<int>("field"); // index into defaultFields
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<bool>("accepted");
+    QTest::newRow("word") << 0 << "abc" << false;
+    QTest::newRow("empty") << 1 << "" << false;
+    QTest::newRow("blank") << 2 << " " << false;
+    QTest::newRow("unit") << 5 << "2deg" << false;
+    QTest::newRow("decimal") << 5 << "2.5" << true;
+    QTest::newRow("negative") << 3 << "-1" << true;
+}
+
+void TestSettingsDialog::okRefusesDefaultsThatAreNoNumbers()
+{
+    QFETCH(int, field);
+    QFETCH(QString, value);
+    QFETCH(bool, accepted);
+    TempWorkDir work;
+    QDir().mkpath("config-files");
+    ScriptedDialogs shown;
+    auto items = Items();
+    TabDialog dialog(kObserver, kDefaults, &items);
+    dialog.show();
+    dialog.defaultFields[field]->setText(value);
+    dialog.okButton->click();
+    if (accepted) {
+        QVERIFY(shown.messages.isEmpty());
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QCOMPARE(dialog.defaults.at(3 + field), value);
+        return;
+    }
+    QCOMPARE(shown.messages.size(), 1);
+    QCOMPARE(shown.messages[0].type, 1);
+    QCOMPARE(shown.messages[0].title, QString("Input error"));
+    QCOMPARE(shown.messages[0].message, QString("Input is not digit!"));
+    const QStringList labels { "Afrho max radius (km)", "Starting radius (px)", "Radius steps (px)",
+        "ACF ignore radius (px)", "ACF cut (% above average)",
+        "Max field of Vizier request (deg.)" };
+    QCOMPARE(shown.messages[0].informative,
+        QString("Field \"%1\" must hold a number.").arg(labels.at(field)));
+    QVERIFY(dialog.isVisible());
+    QCOMPARE(dialog.defaults, kDefaults);
 }
 
 void TestSettingsDialog::returnInAFieldPressesNoButton()

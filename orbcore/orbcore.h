@@ -182,11 +182,13 @@ AzAlt objaltaaz(double siderealTime, double ra, double dec, double latitude);
 Crossings riseset(double sunLongitude, double ra, double dec, double longitude, double latitude,
     double depression);
 
-/* Best time (UT h, 0 <= t < 24) to observe a body at RA (h) between the
-   evening limit and the morning limit of darkness (UT h, from riseset):
-   its meridian transit if that is dark, else the nearer limit (a tie goes to
-   the morning limit). reference is the Sun's ecliptic longitude in deg plus
-   180, longitude east in deg. Returns 0 if the limits are equal. */
+/* Best time (UT h) to observe a body at RA (h) between the evening limit
+   and the morning limit of darkness (UT h, from riseset): its meridian
+   transit (0 <= T < 24) if that is dark, else the nearer limit as given (a
+   tie goes to the morning limit). Limits outside 0-24 h are taken as they
+   are, so a caller reduces them to hours of one UT day first. reference is
+   the Sun's ecliptic longitude in deg plus 180, longitude east in deg.
+   Returns 0 if the limits are equal. */
 double transit(double reference, double longitude, double ra, double evening, double morning);
 
 // ----------------------------------------------- precession

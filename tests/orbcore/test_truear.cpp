@@ -155,6 +155,77 @@ TEST(Truear, HyperbolicOrbitsNoLongerUseTheSeries)
     }
 }
 
+// The near-parabolic series written out: the corrected tan(v/2) = w and the
+// two distances, from w (on the orbit) and from the uncorrected s.
+struct SeriesPlace {
+    double v, rFromW, rFromS;
+};
+
+SeriesPlace seriesPlace(double q, double e, double t)
+{
+    const double w = 0.75 * k * t * std::sqrt((1 + e) / (q * q * q));
+    const double b = std::sqrt(1 + w * w);
+    const double s = std::cbrt(b + w) - std::cbrt(b - w);
+    const double s2 = s * s, f = (1 - e) / (1 + e), c = s2 / (1 + s2), h = f * c, g = h * c;
+    const double a1 = 2.0 / 3 + 0.4 * s2;
+    const double a2 = 1.4 + 33.0 / 35 * s2 + 37.0 / 175 * s2 * s2;
+    const double a3 = s2 * (432.0 / 175 + 956.0 / 1125 * s2 + 84.0 / 1575 * s2 * s2);
+    const double tanHalf = s * (1 + h * (a1 + a2 * g + a3 * g * g));
+    const double w2 = tanHalf * tanHalf;
+    return { 2 * std::atan(tanHalf), q * (1 + w2) / (1 + f * w2), q * (1 + s2) / (1 + f * s2) };
+}
+
+TEST(Truear, BranchChosenByEccentricity)
+{
+    // 0.9998 solves Kepler's equation, 0.9999 to 1.001 take the series, 1
+    // exactly the closed parabola (which the series reproduces, f being 0),
+    // above 1.001 the hyperbolic Kepler equation.
+    struct Case {
+        const char* name;
+        double e;
+        bool series;
+    };
+    const Case cases[]
+        = { { "e 0.9998 Kepler", 0.9998, false }, { "e 0.9999 series", 0.9999, true },
+              { "e 1.0001 series", 1.0001, true }, { "e 1.001 series", 1.001, true },
+              { "e 1 closed form", 1.0, true }, { "e 1.0011 hyperbola", 1.0011, false } };
+    const double times[] = { -900.0, 45.0, 3000.0 };
+    for (const auto& c : cases)
+        for (double t : times) {
+            SCOPED_TRACE(testing::Message() << c.name << " t " << t);
+            const Polar got = inPlane(0.9, c.e, t);
+            const SeriesPlace series = seriesPlace(0.9, c.e, t);
+            if (c.series) {
+                EXPECT_NEAR(angleDiff(got.v, series.v), 0.0, 1e-13);
+                EXPECT_NEAR(got.r, series.rFromW, 1e-12 * got.r);
+            } else {
+                const Polar exact = exactOrbit(0.9, c.e, t);
+                EXPECT_NEAR(angleDiff(got.v, exact.v), 0.0, 1e-8);
+                EXPECT_NEAR(got.r, exact.r, 1e-8 * exact.r);
+            }
+        }
+}
+
+TEST(Truear, SeriesDistanceLiesOnTheOrbit)
+{
+    // r = q (1 + e) / (1 + e cos v) for the returned anomaly. The distance
+    // from the uncorrected s misses the orbit by 0.35 % at 10 AU and by 2 %
+    // at 50 AU for e = 1.001, while the anomaly itself is good to 0.1".
+    struct Case {
+        double e, t, sMissesBy;
+    };
+    const Case cases[] = { { 0.9999, 10000, 1.5e-3 }, { 1.0001, 10000, 1.5e-3 },
+        { 1.001, 1000, 3e-3 }, { 1.001, 10000, 1.5e-2 }, { 1.0005, -3000, 3e-3 } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "e " << c.e << " t " << c.t);
+        const Polar got = inPlane(1.0, c.e, c.t);
+        const double onOrbit = (1 + c.e) / (1 + c.e * std::cos(got.v));
+        EXPECT_NEAR(got.r / onOrbit, 1.0, 1e-12);
+        EXPECT_NEAR(got.r / exactOrbit(1.0, c.e, c.t).r, 1.0, 3e-6);
+        EXPECT_GT(std::fabs(seriesPlace(1.0, c.e, c.t).rFromS / onOrbit - 1), c.sMissesBy);
+    }
+}
+
 TEST(Truear, ContinuousAcrossBranchLimits)
 {
     // Both sides of each limit, a hair apart, must agree within 0.1".

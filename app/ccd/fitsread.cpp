@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <fitsio.h>
+#include <limits>
 #include <new>
 
 namespace {
@@ -108,7 +109,14 @@ FitsImageFile ReadFitsImage(const QString& path)
     if (naxis == 3)
         first[2] = plane + 1;
     int anynul = 0;
-    float nulval = 0.0f; // 0: undefined pixels are passed through unchanged
+    // Undefined pixels become NaN, which the statistics leave out: NaN of a
+    // floating-point image passes through unchanged, an integer image's BLANK
+    // value is replaced (checking costs time, so only when there is one).
+    int bitpix = 0;
+    fits_get_img_type(file.fptr, &bitpix, &status);
+    const bool blanks = status == 0 && bitpix > 0 && out.header.contains(QStringLiteral("BLANK"));
+    status = 0;
+    float nulval = blanks ? std::numeric_limits<float>::quiet_NaN() : 0.0f;
     if (fits_read_pixll(file.fptr, TFLOAT, first.data(), LONGLONG(img.size()), &nulval,
             img.pixels.data(), &anynul, &status))
         return failed(out,

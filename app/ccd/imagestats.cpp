@@ -168,8 +168,9 @@ std::vector<double> interpolated(const PercentileRanks& pr, const std::vector<do
     return out;
 }
 
-// Mean of the finite values not above `threshold`, added up in double in
-// four independent sums (branch-free, so the loop keeps its speed).
+// Mean of the finite values not above `threshold`, branch-free in short
+// float blocks added up in double (float precision, as a mean of float
+// pixels; the loop vectorises).
 double meanNotAbove(const float* data, std::size_t size, double threshold)
 {
     // The largest float not above the threshold: for float values,
@@ -178,21 +179,23 @@ double meanNotAbove(const float* data, std::size_t size, double threshold)
     if (double(limit) > threshold)
         limit = std::nextafter(limit, -std::numeric_limits<float>::infinity());
     constexpr float lowest = std::numeric_limits<float>::lowest(); // -inf is left out
-    double sum[4] = { 0.0, 0.0, 0.0, 0.0 };
-    std::size_t n[4] = { 0, 0, 0, 0 };
-    auto add = [&](int lane, float v) {
-        const bool in = v <= limit && v >= lowest;
-        sum[lane] += in ? double(v) : 0.0;
-        n[lane] += in;
-    };
-    std::size_t i = 0;
-    for (; i + 4 <= size; i += 4)
-        for (int lane = 0; lane < 4; ++lane)
-            add(lane, data[i + std::size_t(lane)]);
-    for (; i < size; ++i)
-        add(0, data[i]);
-    const std::size_t count = n[0] + n[1] + n[2] + n[3];
-    return count ? ((sum[0] + sum[1]) + (sum[2] + sum[3])) / double(count) : 0.0;
+    double total = 0.0;
+    std::size_t n = 0;
+    constexpr std::size_t kBlock = 1024;
+    for (std::size_t i = 0; i < size; i += kBlock) {
+        const std::size_t end = std::min(size, i + kBlock);
+        float blockSum = 0.0f;
+        unsigned blockCount = 0;
+        for (std::size_t k = i; k < end; ++k) {
+            const float v = data[k];
+            const bool in = (v <= limit) & (v >= lowest);
+            blockSum += in ? v : 0.0f;
+            blockCount += in;
+        }
+        total += blockSum;
+        n += blockCount;
+    }
+    return n ? total / double(n) : 0.0;
 }
 
 } // namespace

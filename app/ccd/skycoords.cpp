@@ -10,6 +10,8 @@
 struct SkyProjection::Impl {
     wcsprm wcs {};
     bool initialised = false;
+    int lng = 0; // world axis of right ascension (0 or 1)
+    int lat = 1; // world axis of declination
     ~Impl()
     {
         if (initialised)
@@ -87,12 +89,15 @@ std::optional<SkyProjection> SkyProjection::FromHeader(const FitsHeader& header,
         fail(error, QStringLiteral("the header's world coordinate system is not valid"));
         return std::nullopt;
     }
-    if (impl->wcs.lng != 0 || impl->wcs.lat != 1) {
+    // Right ascension and declination on the two image axes, in either order.
+    if (impl->wcs.lng < 0 || impl->wcs.lat < 0 || impl->wcs.lng + impl->wcs.lat != 1) {
         fail(error,
             QStringLiteral(
                 "the header has no celestial world coordinates (RA/Dec) on the image axes"));
         return std::nullopt;
     }
+    impl->lng = impl->wcs.lng;
+    impl->lat = impl->wcs.lat;
     return SkyProjection(std::move(impl));
 }
 
@@ -107,17 +112,19 @@ std::optional<SkyPoint> SkyProjection::toWorld(double x, double y) const
         return std::nullopt;
     if (!std::isfinite(world[0]) || !std::isfinite(world[1]))
         return std::nullopt;
-    double ra = std::fmod(world[0], 360.0);
+    double ra = std::fmod(world[d->lng], 360.0);
     if (ra < 0)
         ra += 360.0;
-    return SkyPoint { ra, world[1] };
+    return SkyPoint { ra, world[d->lat] };
 }
 
 std::optional<PixelPoint> SkyProjection::toPixel(double ra, double de) const
 {
     if (!std::isfinite(ra) || !std::isfinite(de) || std::fabs(de) > 90.0)
         return std::nullopt;
-    const double world[2] = { ra, de };
+    double world[2];
+    world[d->lng] = ra;
+    world[d->lat] = de;
     double img[2], pix[2], phi = 0, theta = 0;
     int stat = 0;
     if (wcss2p(&d->wcs, 1, 2, world, &phi, &theta, img, pix, &stat) != 0 || stat != 0)

@@ -30,7 +30,8 @@ public:
     // CROTA2 forms, SIP distortion; the chart header as a two-axis TAN WCS).
     // The primary description (no alternate letter) is taken, else the first.
     // A WCS of more than two axes (a colour cube) is cut down to the image's
-    // first two pixel axes, which must carry right ascension and declination.
+    // first two pixel axes, which must carry right ascension and declination
+    // (in either order: a transposed WCS with declination first also works).
     // Nothing, with the reason in `error`, when the header has no celestial
     // WCS on those axes.
     static std::optional<SkyProjection> FromHeader(

@@ -55,6 +55,26 @@ INSTANTIATE_TEST_SUITE_P(AllTypes, FitsBitpix,
         BitpixCase { "bitpix_double", DOUBLE_IMG, { -1.5, 0.25, 3.75, 1e5, 2.5e-3, 42 } }),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Undefined pixels come back as NaN: the BLANK value of an integer image
+// (raw, before scaling) and NaN of a floating-point image.
+TEST(FitsRead, UndefinedPixelsBecomeNan)
+{
+    TempWorkDir work;
+    ASSERT_TRUE(WriteFitsImage("blank.fits", SHORT_IMG, { 3, 1 }, { -32768, 5, 32767 },
+        { "BLANK   =               -32768" }));
+    ASSERT_TRUE(WriteFitsImage("float.fits", FLOAT_IMG, { 3, 1 }, { 1.5, NAN, -2.0 }));
+    const FitsImageFile b = ReadFitsImage("blank.fits");
+    ASSERT_EQ(b.status, FitsImageFile::Status::Image) << b.error.toStdString();
+    EXPECT_TRUE(std::isnan(b.image(0, 0)));
+    EXPECT_FLOAT_EQ(b.image(0, 1), 5.0f);
+    EXPECT_FLOAT_EQ(b.image(0, 2), 32767.0f);
+    const FitsImageFile f = ReadFitsImage("float.fits");
+    ASSERT_EQ(f.status, FitsImageFile::Status::Image) << f.error.toStdString();
+    EXPECT_FLOAT_EQ(f.image(0, 0), 1.5f);
+    EXPECT_TRUE(std::isnan(f.image(0, 1)));
+    EXPECT_FLOAT_EQ(f.image(0, 2), -2.0f);
+}
+
 TEST(FitsRead, CubeGivesPlaneOneOfTheSlowestAxis)
 {
     TempWorkDir work;

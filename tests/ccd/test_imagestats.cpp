@@ -158,7 +158,8 @@ TEST(ImageStats, RankSelectionOnLargeInputsAgainstFullSort)
 // Property: on random images of odd sizes, on both sides of the size where
 // the histogram pass starts, with ties, blanks and both signs, ImageStats
 // gives exactly the percentiles of a full sort with linear interpolation,
-// the exact maximum, and the sky mean of the same pixels.
+// the exact maximum, and the sky mean of the same pixels (infinite pixels
+// left out like NaN).
 TEST(ImageStats, SameNumbersAsAFullSortOnRandomImages)
 {
     enum class Draw { Sky, FewLevels, BothSigns, Saturated };
@@ -222,7 +223,8 @@ TEST(ImageStats, SameNumbersAsAFullSortOnRandomImages)
         EXPECT_EQ(got.median, want.median);
         EXPECT_EQ(got.dmax, want.dmax);
         EXPECT_EQ(got.saturation, want.saturation);
-        EXPECT_NEAR(got.sky, want.sky, 1e-12 * std::max(1.0, std::fabs(want.sky)));
+        // The sky is a mean of float pixels, summed in float blocks: float precision.
+        EXPECT_NEAR(got.sky, want.sky, 1e-6 * std::max(1.0, std::fabs(want.sky)));
         for (double p : { 0.0, 5.0, 37.5, 50.0, 60.0, 99.0, 100.0 })
             EXPECT_EQ(Percentiles(v, { p })[0], sortedPercentile(finite, p)) << p;
     }

@@ -175,6 +175,29 @@ TEST(SkyCoords, ThirdWcsAxisOfAColourCubeIsDropped)
     EXPECT_FALSE(error.isEmpty());
 }
 
+// A transposed WCS (declination on the first axis) converts with RA and Dec
+// in their places: pixel (y, x) of it is pixel (x, y) of the usual header.
+TEST(SkyCoords, DeclinationOnTheFirstAxis)
+{
+    const double s = 1.0 / 3600.0;
+    const FitsHeader usual = tanHeader("CROTA2", 0.0);
+    const FitsHeader transposed(QStringList { FitsHeader::integerCard("NAXIS", 2),
+        FitsHeader::stringCard("CTYPE1", "DEC--TAN"), FitsHeader::stringCard("CTYPE2", "RA---TAN"),
+        FitsHeader::numberCard("CRVAL1", 30.0), FitsHeader::numberCard("CRVAL2", 150.0),
+        FitsHeader::numberCard("CRPIX1", 400.5), FitsHeader::numberCard("CRPIX2", 500.5),
+        FitsHeader::numberCard("CDELT1", s), FitsHeader::numberCard("CDELT2", -s) });
+    for (auto [x, y] : { std::pair { 500.5, 400.5 }, { 1.0, 1.0 }, { 900.0, 120.0 } }) {
+        const auto a = PixToWorld(usual, x, y), b = PixToWorld(transposed, y, x);
+        ASSERT_TRUE(a && b);
+        EXPECT_NEAR(b->ra, a->ra, 1e-11);
+        EXPECT_NEAR(b->de, a->de, 1e-11);
+        const auto back = WorldtoPix(transposed, b->ra, b->de);
+        ASSERT_TRUE(back);
+        EXPECT_NEAR(back->x, y, 1e-7);
+        EXPECT_NEAR(back->y, x, 1e-7);
+    }
+}
+
 TEST(SkyCoords, HeadersWithoutCelestialWcsFailClearly)
 {
     struct {

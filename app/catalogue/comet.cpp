@@ -49,6 +49,17 @@ std::optional<double> dayLimit(const QString& text, double open)
     return ok ? std::optional<double>(v) : std::nullopt;
 }
 
+// first <= days < last, where days within kSameDay of a limit count as
+// equal to it. Dates resolve to whole minutes, while the limits are decimal
+// texts plus 0.2: without the tolerance, 0.1 + 0.2 would end after the date
+// 0.3 days from perihelion and -0.3 - 0.2 would start after -0.5.
+constexpr double kSameDay = 1e-7; // far below the minute of the dates
+
+bool inRange(double days, double first, double last)
+{
+    return days - first >= -kSameDay && last - days > kSameDay;
+}
+
 } // namespace
 
 QString WithMagParams(const QString& elementText, double h0, double n)
@@ -174,7 +185,7 @@ FoundElements comet::FindElements(const QString& date) const
         const auto lastDay = dayLimit(f[4], 9999.0);
         if (!okH || !okN || !first || !lastDay)
             continue;
-        if (*first - 0.2 <= found.days && found.days < *lastDay + 0.2) {
+        if (inRange(found.days, *first - 0.2, *lastDay + 0.2)) {
             chosen = &entry;
             h0 = eh;
             n = en;

@@ -1,4 +1,6 @@
 #include "catalogue/cataloguefiles.h"
+#include "catalogue/comet.h"
+#include "catalogue/designation.h"
 #include "cataloguelines.h"
 #include "support/scripteddialogs.h"
 #include "support/workdir.h"
@@ -92,6 +94,58 @@ TEST_F(CatalogueFiles, CometDataOnlyCometIsNotFound)
     ASSERT_EQ(shown.messages.size(), 1);
     EXPECT_EQ(shown.messages[0].title, QStringLiteral("Elements not found"));
 }
+
+struct RealListCase {
+    const char* name;
+    const char* file; // under tests/data/catalogue/
+    int comets;
+};
+
+class RealList : public ::testing::TestWithParam<RealListCase> { };
+
+// Every comet of a real MPC list is found by its own designation: the lookup
+// returns its line whole, the comet object holds its one element set, and
+// the set is chosen at its perihelion date.
+TEST_P(RealList, EveryCometIsFoundByItsDesignation)
+{
+    const RealListCase& c = GetParam();
+    TempWorkDir work;
+    ScriptedDialogs shown;
+    QFile file(testData(QStringLiteral("catalogue/") + QString::fromLatin1(c.file)));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray list = file.readAll();
+    work.write("config-files/Elements.txt", list);
+    work.write("config-files/CustomElements.dat", "");
+    work.write("config-files/CometData.dat", "");
+    work.write("config-files/MagParams.dat", "");
+
+    int found = 0;
+    for (const QByteArray& raw : list.split('\n')) {
+        if (raw.isEmpty())
+            continue;
+        const QString line = QString::fromUtf8(raw);
+        const QString destig = DestigFromName(NameField(line));
+        SCOPED_TRACE(destig.toStdString());
+        ASSERT_FALSE(destig.isEmpty());
+        EXPECT_EQ(loadcometid(destig), line + u'\n');
+        EXPECT_EQ(CometName(destig), NameField(line));
+        comet entry;
+        entry.LoadComet(destig);
+        ASSERT_EQ(entry.perihelions, QStringList { PerihelionKey(line) });
+        EXPECT_EQ(entry.elements.value(PerihelionKey(line)), ElementText(line));
+        const FoundElements chosen = entry.FindElements(PerihelionKey(line));
+        EXPECT_EQ(chosen.perihelion, PerihelionKey(line));
+        EXPECT_NEAR(chosen.days, 0.0, 1.0 / 1440);
+        ++found;
+    }
+    EXPECT_EQ(found, c.comets);
+    EXPECT_TRUE(shown.messages.isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Lists, RealList,
+    ::testing::Values(RealListCase { "Epoch2026", "CometEls_epoch2026-01-03.txt", 1008 },
+        RealListCase { "Epoch2024", "CometEls_epoch2024-01-04.txt", 1100 }),
+    [](const ::testing::TestParamInfo<RealListCase>& info) { return info.param.name; });
 
 TEST(CatalogueFilesMissing, NoFilesGiveNoLines)
 {

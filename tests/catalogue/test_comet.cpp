@@ -265,6 +265,55 @@ TEST_F(FindElementsTest, RangeMarginOfATenthAndTwoTenthsOfADay)
     }
 }
 
+struct MarginCase {
+    const char* label;
+    const char* params;
+    const char* date; // perihelion 2023/10/12.0
+    bool applies;
+};
+
+// Limits whose sum with 0.2 is not exact in binary arithmetic (0.1 + 0.2,
+// 1.1 - 0.2): the margin still starts exactly 0.2 day before the first day
+// and ends exactly 0.2 day after the last day.
+TEST_F(FindElementsTest, MarginIsExactForDecimalLimits)
+{
+    const MarginCase cases[] = {
+        { "last 0.1: 0.1 day after", "103P,9.0,3.0,-5,0.1", "2023/10/12.2", true },
+        { "last 0.1: 0.2 day after", "103P,9.0,3.0,-5,0.1", "2023/10/12.3", false },
+        { "last -0.3: 0.2 day after", "103P,9.0,3.0,-5,-0.3", "2023/10/11.9", false },
+        { "last 2.1: 0.2 day after", "103P,9.0,3.0,-5,2.1", "2023/10/14.3", false },
+        { "last 2.1: 0.1 day after", "103P,9.0,3.0,-5,2.1", "2023/10/14.2", true },
+        { "first 1.1: 0.2 day before", "103P,9.0,3.0,1.1,5", "2023/10/12.9", true },
+        { "first 1.1: 0.3 day before", "103P,9.0,3.0,1.1,5", "2023/10/12.8", false },
+        { "first -0.7: 0.2 day before", "103P,9.0,3.0,-0.7,5", "2023/10/11.1", true },
+        { "first -0.7: 0.3 day before", "103P,9.0,3.0,-0.7,5", "2023/10/11.0", false },
+    };
+    for (const MarginCase& m : cases) {
+        SCOPED_TRACE(m.label);
+        load({ QString::fromLatin1(m.params) });
+        const FoundElements found = c.FindElements(QString::fromLatin1(m.date));
+        ASSERT_EQ(found.perihelion, QStringLiteral("2023/10/12.0000"));
+        EXPECT_EQ(found.elements.mid(90, 6) == QStringLiteral("  9.00"), m.applies);
+    }
+}
+
+TEST_F(FindElementsTest, SeveralMatchesWriteTheColumnsOnce)
+{
+    // A name filling the whole name field survives any number of matching
+    // entries: the text grows by one character, not one per match.
+    const QString longName = QStringLiteral("103P/Hartley ") + QString(43, u'x');
+    files({ mpcLine("2023 10 12.0000", longName, 8.5, 8.0) }, {}, {},
+        { "103P,9.0,3.0,inf,inf", "103P,8.0,2.0,-100,100", "103P,7.5,2.5,-50,50" });
+    c.LoadComet("103P");
+    const FoundElements found = c.FindElements("2023/10/20");
+    EXPECT_EQ(found.elements.size(), 160);
+    EXPECT_EQ(found.elements.mid(90, 13), QStringLiteral("  7.50  2.50 "));
+    ephem e;
+    e.readdb(found.elements);
+    EXPECT_DOUBLE_EQ(e.h0, 7.5);
+    EXPECT_EQ(e.name, longName);
+}
+
 TEST_F(FindElementsTest, InfiniteRangeAppliesEverywhereAndLastMatchWins)
 {
     load({ "103P,9.0,3.0,inf,inf", "103P,7.25,2.5,-100,100", "103P,bad,2.5,inf,inf", "103P,6.0" });

@@ -201,6 +201,26 @@ TEST(CometUpdate, WithoutNetworkCreatesNothingAndShowsNothing)
     EXPECT_NE(console.find("ERROR: orbit elements update failed\n"), std::string::npos);
 }
 
+TEST(CometUpdate, WithoutNetworkKeepsTheOldListAndItsTime)
+{
+    TempWorkDir work;
+    ScriptedDialogs shown;
+    PointServicesAtNothing(1);
+    work.write(elementsFile, oldList);
+    setAge(elementsFile, 9 * 3600);
+    const qint64 oldTime = modifiedAt(elementsFile);
+
+    testing::internal::CaptureStdout();
+    CometUpdate();
+    const std::string console = testing::internal::GetCapturedStdout();
+
+    EXPECT_EQ(work.read(elementsFile), oldList);
+    EXPECT_EQ(modifiedAt(elementsFile), oldTime);
+    EXPECT_TRUE(shown.messages.isEmpty());
+    EXPECT_EQ(console.rfind("ERROR: orbit elements update failed\n"),
+        console.size() - std::string("ERROR: orbit elements update failed\n").size());
+}
+
 QByteArray recordedCometData()
 {
     QFile file(testData("services/CometData.dat"));

@@ -6,6 +6,8 @@
 
 #include <QComboBox>
 #include <QFile>
+#include <QGridLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QtTest>
@@ -102,6 +104,31 @@ private slots:
         QCOMPARE(edit("n")->text(), QStringLiteral("4.0"));
         QVERIFY(edit("q")->text().isEmpty());
         QCOMPARE(listItems(), QStringList { "Select comet" });
+    }
+
+    void formLabelsAndButtons()
+    {
+        QStringList labels;
+        for (const QLabel* label : dialog->findChildren<QLabel*>())
+            labels << label->text();
+        QCOMPARE(labels,
+            (QStringList {
+                "Insert Comet (e.g. 103P or C/2012 X1): ", "Full name: ", "Perihelion date: ",
+                "Epoch: ", "q: ", "Peri: ", "e: ", "Node: ", "Incl.: ", "H0: ", "n (slope): " }));
+        QStringList buttons;
+        for (const QPushButton* b : dialog->findChildren<QPushButton*>())
+            buttons << b->text();
+        QCOMPARE(buttons,
+            (QStringList {
+                "Load from MPC", "Save custom elements", "Delete custom elements", "Cancel" }));
+        // The grid: Incl. stands in the right column with the left cell empty.
+        const QGridLayout* grid = dialog->findChild<QGridLayout*>();
+        QVERIFY(grid);
+        QCOMPARE(grid->rowCount(), 5);
+        QVERIFY(!grid->itemAtPosition(3, 0) && !grid->itemAtPosition(3, 1));
+        QCOMPARE(qobject_cast<QLabel*>(grid->itemAtPosition(3, 2)->widget())->text(),
+            QStringLiteral("Incl.: "));
+        QCOMPARE(grid->itemAtPosition(3, 3)->widget(), dialog->findChild<QLineEdit*>("incl"));
     }
 
     void loadFillsTheFields()

@@ -100,6 +100,8 @@ TEST(DestigFromICQ, RecordWriterFields)
         { "long-period C/2012 X1", "   2012X1  ", "C/2012 X1" },
         { "periodic provisional", "  P2019LD2 ", "P/2019 LD2" },
         { "defunct", "  D1993F2  ", "D/1993 F2" },
+        { "fragment of a provisional designation", "  D1993F2-A", "D/1993 F2-A" },
+        { "fragment of a long-period comet", "   2020F8-B", "C/2020 F8-B" },
         { "four-character identifier", "   2013US10", "C/2013 US10" },
         { "packed five-character identifier", "   2014UNR1", "C/2014 UN271" },
         { "blank field", "           ", "" },

@@ -3,8 +3,10 @@
 #include "ccd/gui/greyimage.h"
 #include "ccd/gui/rangeslider.h"
 #include "common/dialogs.h"
+#include "common/textfile.h"
 
 #include <QAction>
+#include <QBuffer>
 #include <QKeyEvent>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -250,9 +252,15 @@ void ImageDialog::savePicture()
         return;
     if (!path.endsWith(QLatin1String(".png"), Qt::CaseInsensitive))
         path += QLatin1String(".png");
-    if (!canvas->savePng(path))
+    // Encoded in memory first, so that an existing picture is replaced whole
+    // or not at all.
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    QString error;
+    if (!canvas->toPixmap().save(&buffer, "PNG") || !writeFileAtomic(path, png, &error))
         InfoDialog(1, QStringLiteral("Errors were encountered"),
-            QStringLiteral("The figure could not be saved to ") + path);
+            QStringLiteral("The figure could not be saved to ") + path, error);
 }
 
 QPointF ImageDialog::toImage(const QPointF& pos) const

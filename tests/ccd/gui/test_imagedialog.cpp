@@ -332,6 +332,12 @@ void TestImageDialog::savesThePictureThroughTheDialogSeam()
     QVERIFY(shown.messages.isEmpty());
     d.toolbar->actions()[3]->trigger(); // cancelled: nothing happens
     QVERIFY(shown.messages.isEmpty());
+    // A folder that cannot be written: a message, and no half-written file.
+    shown.fileAnswers.push_back(dir.filePath("missing/field.png"));
+    d.toolbar->actions()[3]->trigger();
+    QCOMPARE(shown.messages.size(), 1);
+    QCOMPARE(shown.messages[0].title, QString("Errors were encountered"));
+    QVERIFY(!QFile::exists(dir.filePath("missing/field.png")));
 }
 
 void TestImageDialog::headerDisplay()

@@ -140,8 +140,13 @@ std::optional<QString> BuildCustomLine(const CometForm& form, QString* error)
             throw Failure { invalid(QStringLiteral("e"), form.e) };
 
         QString line(14, u' ');
-        line += fitted(QStringLiteral("Perihelion date"),
+        const QString periText = fitted(QStringLiteral("Perihelion date"),
             CatalogueFormat("%4d %02d %07.4f", peri.year, peri.month, peri.day), 15);
+        // Four decimals can round the day up to one the month lacks
+        // (30.99996 November gives 31.0000).
+        if (!QDate::isValid(peri.year, peri.month, static_cast<int>(periText.mid(8).toDouble())))
+            throw Failure { invalid(QStringLiteral("Perihelion date"), form.perihelion) };
+        line += periText;
         line += u' ' + fitted(QStringLiteral("q"), CatalogueFormat("%10.7f", q), 10);
         line += u' ' + fitted(QStringLiteral("e"), CatalogueFormat("%9.7f", e), 9);
         line += u' ' + fitted(QStringLiteral("Peri"), CatalogueFormat("%9.5f", w), 9);

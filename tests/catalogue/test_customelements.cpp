@@ -63,6 +63,8 @@ TEST(BuildCustomLine, UnreadableOrImpossibleValuesAreRefused)
             "Invalid value in field Perihelion date: 2013/11.5/28" },
         { "day zero", &CometForm::perihelion, "2013/11/0.5",
             "Invalid value in field Perihelion date: 2013/11/0.5" },
+        { "day rounded up past the month's end", &CometForm::perihelion, "2013/11/30.99996",
+            "Invalid value in field Perihelion date: 2013/11/30.99996" },
         { "dashes", &CometForm::epoch, "2014-12-09", "Invalid value in field Epoch: 2014-12-09" },
         { "30 February", &CometForm::epoch, "2014/02/30",
             "Invalid value in field Epoch: 2014/02/30" },

@@ -254,6 +254,30 @@ const std::vector<BuildCase> kBuildCases = {
             return r;
         },
         { { 121, 130, " 1.5m 1.5 " } } },
+    { "pixel_scale_60_stays_in_arcseconds",
+        [] {
+            auto r = ccd();
+            r.xpix = 60;
+            r.ypix = 30;
+            return r;
+        },
+        { { 121, 130, "60.0s30.0 " } } },
+    { "one_scale_above_60_turns_both_to_arcminutes",
+        [] {
+            auto r = ccd();
+            r.xpix = 30;
+            r.ypix = 61.2;
+            return r;
+        },
+        { { 121, 130, " 0.5m 1.0 " } } },
+    { "tail_just_below_half_degree",
+        [] {
+            auto r = visual();
+            r.tail = 0.49;
+            r.tailpa = 5;
+            return r;
+        },
+        { { 60, 80, "29.4m  5 ICQ XX ABC01" } } },
     { "comparison_interval_encoded",
         [] {
             auto r = ccd();

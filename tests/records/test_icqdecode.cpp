@@ -147,6 +147,52 @@ TEST(IcqDecode, DesignationFieldsReadBackAsDesignations)
     }
 }
 
+// Every decoded column of published records, the tail and CCD columns left
+// alone.
+TEST(IcqDecode, EveryFieldOfPublishedRecords)
+{
+    const struct {
+        const char* name;
+        const char* line;
+        const char* fields[16]; // comet, date, extinct, method, negsign, uncsign, magsrc,
+                                // apert, ttype, focl, zoom, comasign, coma, dc, tailpa, obscode
+        double mag;
+        const char* kind;
+    } rows[] = {
+        { "cobs_visual",
+            "   2020F3  2020 07 10.45 !B  1.5 AU  5.0B    20 > 4   S8 > 1.0    0 ICQ XX PARac",
+            { "   2020F3  ", "2020/07/10.45", "!", "B", " ", " ", "AU", " 5.0", "B", "  ", "  20",
+                ">", " 4   ", "8 ", "  0", "PARac" },
+            1.5, "vis" },
+        { "cobs_uncertain_with_tail",
+            "   2020F3  2020 07 10.06 aI  1.5:TK  5.0B     7   2.5  8   4.3  315 ICQ XX KAC02",
+            { "   2020F3  ", "2020/07/10.06", "a", "I", " ", ":", "TK", " 5.0", "B", "  ", "   7",
+                " ", " 2.5 ", "8 ", "315", "KAC02" },
+            1.5, "vis" },
+        { "icq_with_focal_ratio",
+            "   1995O1  1995 07 30.09 aS 10.3 AC 38.0L 5  65   2.1  2            ICQ 96 BOR  \r\n",
+            { "   1995O1  ", "1995/07/30.09", "a", "S", " ", " ", "AC", "38.0", "L", " 5", "  65",
+                " ", " 2.1 ", "2 ", "   ", "BOR  " },
+            10.3, "vis" },
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        icqcode r;
+        ASSERT_TRUE(r.decode_icq(QString::fromLatin1(row.line)));
+        const QString got[16] = { r.comet, r.date, r.extinct, r.method, r.negsign, r.uncsign,
+            r.magsrc, r.apertText, r.ttype, r.foclText, r.zoomText, r.comasign, r.comaText, r.dc,
+            r.tailpaText, r.obscode };
+        for (int i = 0; i < 16; ++i)
+            EXPECT_EQ(got[i], QString::fromLatin1(row.fields[i])) << "field " << i;
+        EXPECT_DOUBLE_EQ(r.mag, row.mag);
+        EXPECT_EQ(r.otype, QString::fromLatin1(row.kind));
+        // Not taken apart: the numeric fields keep their defaults.
+        EXPECT_EQ(r.tail, 0.0);
+        EXPECT_EQ(r.apert + r.focl + r.coma, 0.0);
+        EXPECT_EQ(r.zoom + r.tailpa, 0);
+    }
+}
+
 TEST(IcqDecode, EmptyOrMagnitudelessLineChangesNothing)
 {
     for (const QString& line : { QString(), QStringLiteral("\r\n"),

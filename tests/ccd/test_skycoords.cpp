@@ -256,6 +256,15 @@ TEST(SkyCoords, PositionAngleNorthEastSouthWest)
     const TailPa same = SkySeparationPa({ 42.0, -12.0 }, { 42.0, -12.0 });
     EXPECT_EQ(same.separation, 0.0);
     EXPECT_EQ(same.pa, 0.0);
+    // Points a hair apart, where the cosine of the separation rounds to just
+    // above 1: a separation of (nearly) 0, not NaN, and the PA still east.
+    for (double de : { -61.13, -51.88, -43.37 }) {
+        SCOPED_TRACE(de);
+        const TailPa hair = SkySeparationPa({ 10.0, de }, { 10.0 + 1e-9, de });
+        ASSERT_TRUE(std::isfinite(hair.separation));
+        EXPECT_LT(hair.separation, 2e-6); // the arccosine resolves about 1e-6 degrees near 0
+        EXPECT_NEAR(hair.pa, 90.0, 1e-3);
+    }
 }
 
 TEST(SkyCoords, TailOnTheChartPointsNorthUpAndEastLeft)

@@ -400,3 +400,29 @@ TEST(StarData, FieldOfTheHeader)
     ASSERT_TRUE(projection.has_value());
     EXPECT_FALSE(StarFieldOf(missing, *projection, 0).has_value());
 }
+
+// The comparison-star request of each magnitude source, as the service
+// receives it (the primes of r', g', i' unchanged).
+TEST(StarData, RequestOfEachMagnitudeSource)
+{
+    TempWorkDir work;
+    ScriptedDialogs shown;
+    FakeServer server;
+    server.serve("/viz-bin/asu-txt", "#nothing\n");
+    PointServicesAt(server);
+    const QString head = "/viz-bin/asu-txt?-source=II/336/apass9&-c=10.0,20.0&-c.bd=0.25"
+                         "&-out=_r&-out=_RAJ2000&-out=_DEJ2000&-out=B-V";
+    const char* suffixes[] = { "&-out=Bmag", "&-out=Vmag", "&-out=r'mag&-out=i'mag",
+        "&-out=Vmag&-out=g'mag&-out=i'mag", "&-out=g'mag", "&-out=r'mag", "&-out=i'mag" };
+    // 2000 pixels of 0.000125 degrees: a field of -0.25 (CDELT1 < 0), asked
+    // for as a 0.25-degree box.
+    const FitsHeader h = cdeltHeader(10.0, 20.0, 0.000125);
+    for (int i = 0; i < 7; ++i) {
+        SCOPED_TRACE(i);
+        const StarSelection s = StarData(h, 15.0, i, StarQuerySettings {});
+        EXPECT_EQ(s.failure, StarSelection::Failure::None);
+        ASSERT_EQ(server.requestCount(), i + 1);
+        EXPECT_EQ(server.requests()[i], head + suffixes[i] + "&-sort=_r");
+    }
+    EXPECT_TRUE(shown.messages.isEmpty());
+}

@@ -126,35 +126,45 @@ std::optional<QString> designationField(const QString& comet, QString* error)
         if (base.back() == u'I')
             field += u'I';
     } else {
-        // Provisional: orbit letter, "/", year, blank, identifier.
-        const QStringList parts = base.split(u' ');
+        // Provisional: orbit letter, "/", year, blank, identifier. A fragment
+        // suffix stays part of the identifier, as the column rule writes an
+        // identifier ("F2-A" fills columns 8-11), so the two must fit together.
+        const QStringList parts = text.split(u' ');
         if (parts.size() != 2 || parts[0].size() != 6 || !isUpper(parts[0][0])
             || parts[0][1] != u'/' || !allDigits(QStringView(parts[0]).mid(2)))
             return fail(QStringLiteral("expected a numbered comet (2P, 2I) or a provisional "
                                        "designation (C/2020 F3)"));
         const QString& id = parts[1];
-        for (QChar c : id)
+        const qsizetype idDash = id.indexOf(u'-');
+        const QStringView plain = QStringView(id).left(idDash < 0 ? id.size() : idDash);
+        for (QChar c : plain)
             if (!isUpper(c) && !isDigit(c))
                 return fail(QStringLiteral("the identifier holds letters and digits only"));
+        if (plain.size() < 2)
+            return fail(QStringLiteral("the identifier must have 2 to 5 characters"));
         QString written;
         if (id.size() == 2 || id.size() == 3 || id.size() == 4) {
             written = id;
-        } else if (id.size() == 5) {
+        } else if (id.size() == 5 && idDash < 0) {
             const auto packed = packIdentifier(id);
             if (!packed)
                 return fail(QStringLiteral("a five-character identifier must be two letters "
                                            "and three digits up to 359"));
             written = *packed;
+        } else if (idDash >= 0) {
+            return fail(QStringLiteral("identifier and fragment suffix must fit columns 8-11"));
         } else {
             return fail(QStringLiteral("the identifier must have 2 to 5 characters"));
         }
+        fragment.clear();
         const QChar orbit = parts[0][0] == u'C' ? QChar(u' ') : parts[0][0];
         field = QStringLiteral("  ") + orbit + parts[0].mid(2, 4) + written;
     }
     field = field.leftJustified(11, u' ');
     if (!fragment.isEmpty()) {
-        // Fragment letters in lower case, ending in column 11; the columns
-        // they take must be free.
+        // A numbered comet's fragment letters in lower case, ending in
+        // column 11 as ICQ records write them; the number stays in columns
+        // 1-3 so readers of the number are not disturbed.
         const qsizetype start = 11 - fragment.size();
         if (!QStringView(field).mid(start).trimmed().isEmpty())
             return fail(QStringLiteral("no room for the fragment letter in column 11"));

@@ -21,11 +21,11 @@ std::optional<double> readNumber(QStringView text);
 //   provisional "C/2020 F3" -> orbit letter in column 3 ("C" as a blank),
 //   year in 4-7, identifier from column 8 (five characters "UN271" packed to
 //   four, "UNR1").
-// A fragment suffix ("73P-B", "73P-AB", "D/1993 F2-A": one or two capital
-// letters) is written as the ICQ format has it, in lower case ending in
-// column 11 ("b" in column 11, "ab" in columns 10-11); the rest of the field
-// is written as without the suffix, which must leave those columns free
-// (refused after a four-character or packed identifier).
+// A numbered comet's fragment suffix ("73P-B", "73P-AB": one or two capital
+// letters) is written in lower case ending in column 11 ("b" in column 11,
+// "ab" in columns 10-11), the number staying in columns 1-3. A provisional
+// designation keeps its fragment inside the identifier ("D/1993 F2-A" ->
+// "F2-A" in columns 8-11), so identifier and suffix must fit four columns.
 // Sets `error` and returns nothing for numbers above 999, identifiers of
 // other lengths and any other text.
 std::optional<QString> designationField(const QString& comet, QString* error);

@@ -359,14 +359,7 @@ const std::vector<BuildCase> kBuildCases = {
             r.comet = "D/1993 F2-A";
             return r;
         },
-        { { 1, 11, "  D1993F2 a" } } },
-    { "fragment_after_three_character_identifier",
-        [] {
-            auto r = visual();
-            r.comet = "P/2019 LD2-A";
-            return r;
-        },
-        { { 1, 11, "  P2019LD2a" } } },
+        { { 1, 11, "  D1993F2-A" } } },
     { "fragment_of_interstellar_object",
         [] {
             auto r = visual();
@@ -450,6 +443,8 @@ const std::vector<RefuseCase> kRefuseCases = {
     { "five_characters_not_packable", [](icqcode& r) { r.comet = "C/2020 U1234"; }, "comet" },
     { "fragment_after_packed_identifier", [](icqcode& r) { r.comet = "C/2014 UN271-A"; }, "comet" },
     { "fragment_after_four_character_identifier", [](icqcode& r) { r.comet = "P/2019 LD22-A"; },
+        "comet" },
+    { "fragment_after_three_character_identifier", [](icqcode& r) { r.comet = "P/2019 LD2-A"; },
         "comet" },
     { "two_letter_fragment_after_three_characters", [](icqcode& r) { r.comet = "P/2019 LD2-AB"; },
         "comet" },

@@ -133,6 +133,8 @@ TEST(IcqDecode, DesignationFieldsReadBackAsDesignations)
         { "C/2014 UN271", "C/2014 UN271" },
         { "73P-B", "73P" },
         { "73P-AB", "73P" },
+        { "D/1993 F2-A", "D/1993 F2-A" },
+        { "C/2013 US10", "C/2013 US10" },
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.written);

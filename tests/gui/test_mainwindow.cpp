@@ -21,6 +21,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QToolBar>
 #include <QtTest>
 
 namespace {
@@ -64,6 +65,7 @@ private slots:
     void firstStartInEmptyDirectory();
     void onlyNakedEyeAsksForTelescope();
     void completeConfigurationSelectsFirstRecords();
+    void menusToolbarsAndActions();
     void selControlMovesCheckAndRewritesSelection();
     void statusBarOfTheWorkspaces();
     void ccdWithoutCameraForcesSettings();
@@ -159,6 +161,57 @@ void TestMainWindow::completeConfigurationSelectsFirstRecords()
     QCOMPARE(window.exitAction->statusTip(), QString("Exit application"));
 }
 
+void TestMainWindow::menusToolbarsAndActions()
+{
+    TempWorkDir work;
+    CopyConfiguration(work, "sound");
+    ScriptedDialogs shown;
+    MainWindow window(OfflineDataCheck);
+
+    // Four toolbars, in order, each holding its one action.
+    QStringList toolbars;
+    for (QToolBar* bar : window.findChildren<QToolBar*>()) {
+        QCOMPARE(bar->actions().size(), 1);
+        QCOMPARE(bar->actions().first()->text(), bar->windowTitle());
+        toolbars << bar->windowTitle();
+    }
+    QCOMPARE(toolbars, QStringList({ "Visual", "CCD", "Obs Planner", "Analyzer" }));
+    QCOMPARE(window.visualAction->text(), QString("Visual"));
+    QCOMPARE(window.ccdAction->text(), QString("CCD"));
+    QCOMPARE(window.plannerAction->text(), QString("Obs Planner"));
+    QCOMPARE(window.analyzerAction->text(), QString("Analyzer"));
+
+    QStringList bar;
+    for (QAction* top : window.menuBar()->actions())
+        bar << top->text();
+    QCOMPARE(bar, MainWindow::mitm);
+    QCOMPARE(window.menu[0]->actions(), QList<QAction*> { window.exitAction });
+    QCOMPARE(window.exitAction->text(), QString("&Exit"));
+    QCOMPARE(window.menu[2]->actions(), QList<QAction*> { window.addCometAction });
+    QCOMPARE(window.addCometAction->text(), QString("Add Comet"));
+    QVERIFY(window.menu[3]->actions().isEmpty()); // "Tools"
+    QVERIFY(window.menu[3]->menuAction()->isVisible());
+    QCOMPARE(window.menu[4]->actions(), QList<QAction*> { window.aboutAction });
+    QCOMPARE(window.aboutAction->text(), QString("About Us"));
+
+    // "Configuration": "Settings", then the four category sub-menus.
+    const QList<QAction*> configuration = window.menu[1]->actions();
+    QCOMPARE(configuration.size(), 5);
+    QCOMPARE(configuration[0], window.settingsAction);
+    QCOMPARE(window.settingsAction->text(), QString("Settings"));
+    for (int i = 0; i < 4; ++i) {
+        QCOMPARE(configuration[1 + i]->menu(), window.submenu[i]);
+        QCOMPARE(window.submenu[i]->title(), MainWindow::sitm[i]);
+    }
+    QStringList names;
+    for (QAction* entry : window.smenu_action[1]) {
+        QVERIFY(entry->isCheckable());
+        names << entry->text();
+    }
+    QCOMPARE(names, QStringList({ "Newton", "Binocular", "Old refractor", "Naked Eye" }));
+    QCOMPARE(window.geometry().topLeft(), QPoint(100, 100));
+}
+
 void TestMainWindow::selControlMovesCheckAndRewritesSelection()
 {
     TempWorkDir work;
@@ -171,7 +224,14 @@ void TestMainWindow::selControlMovesCheckAndRewritesSelection()
     window.smenu_action[0][1]->trigger(); // the menu entry "Mountain"
     QVERIFY(!window.smenu_action[0][0]->isChecked());
     QVERIFY(window.smenu_action[0][1]->isChecked());
-    QCOMPARE(SettingsLines(work).at(2), QString("Mountain;20.1;46.9;1010;1"));
+    // The whole selection is written again, each line ended by a line feed.
+    QCOMPARE(QString::fromUtf8(work.read("config-files/settings.dat")),
+        QString("ABC02;Bob;Smith\n"
+                "5;2;1;60000;3;2;7;100;0;0;0;0;0\n"
+                "Mountain;20.1;46.9;1010;1\n"
+                "Newton;L;200;1000;;\n"
+                "Plossl 25;25;52\n"
+                "ST-8;ST8;KAF-1600;K16;1024;1024;9;9;\n"));
     QVERIFY(window.statusText().startsWith("Location: Mountain, Aperture: 200mm (f/5)"));
 
     window.SelControl(1, 1); // the binocular: no CCD with a fixed zoom

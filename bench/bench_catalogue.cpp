@@ -11,12 +11,20 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
+#include <cstdlib>
+
 namespace {
 
 QByteArray realList()
 {
-    QFile file(QStringLiteral(OLVEK_REAL_DATA "/elements/CometEls_epoch2026-01-03.txt"));
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    QFile file(QStringLiteral(OLVEK_BENCH_DATA "/catalogue/CometEls_epoch2026-01-03.txt"));
+    if (!file.open(QIODevice::ReadOnly)) {
+        // Without the list every lookup would measure an empty catalogue.
+        std::fprintf(stderr, "missing benchmark data: %s\n", qUtf8Printable(file.fileName()));
+        std::exit(1);
+    }
+    return file.readAll();
 }
 
 QList<QByteArray> lines(const QByteArray& data)

@@ -10,10 +10,10 @@
 
 namespace {
 
-// The element line of 2P/Encke from the MPC list in the real data folder.
+// The element line of 2P/Encke from the real MPC list kept with the test data.
 QString enckeLine()
 {
-    QFile file(QStringLiteral(OLVEK_REAL_DATA "/elements/CometEls_epoch2024-01-04.txt"));
+    QFile file(QStringLiteral(OLVEK_BENCH_DATA "/catalogue/CometEls_epoch2024-01-04.txt"));
     if (file.open(QIODevice::ReadOnly | QIODevice::Text)) {
         while (!file.atEnd()) {
             const QString line = QString::fromUtf8(file.readLine());

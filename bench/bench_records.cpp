@@ -11,15 +11,22 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
+#include <cstdlib>
+
 namespace {
 
 // The real NEOWISE COBS records, each given its own date so that the lines
 // are distinct observations.
 QStringList syntheticLines(int first, int count)
 {
-    QFile file(QStringLiteral(OLVEK_REAL_DATA "/icq/C2020F3_NEOWISE_COBS_export_2020-07-10.dat"));
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
+    QFile file(
+        QStringLiteral(OLVEK_BENCH_DATA "/records/C2020F3_NEOWISE_COBS_export_2020-07-10.dat"));
+    if (!file.open(QIODevice::ReadOnly)) {
+        // Without the records every benchmark would measure empty lists.
+        std::fprintf(stderr, "missing benchmark data: %s\n", qUtf8Printable(file.fileName()));
+        std::exit(1);
+    }
     const QStringList real = SplitLines(QString::fromUtf8(file.readAll()));
     QStringList lines;
     lines.reserve(count);

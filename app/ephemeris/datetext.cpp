@@ -30,7 +30,7 @@ QDateTime withDayBefore(const QDateTime& wanted, int year, int month, int day, c
 {
     if (wanted.isValid())
         return wanted;
-    const QDateTime before = utc(year, month, day - 1, 23, 59, 59);
+    QDateTime before = utc(year, month, day - 1, 23, 59, 59);
     if (before.isValid())
         return before;
     throw InputError(QStringLiteral("Impossible date: ") + text);
@@ -57,7 +57,7 @@ qsizetype leadingFields(QStringView text, QChar separator, QStringView (&fields)
 
 QStringList dateFields(const QString& text)
 {
-    const QStringList fields = text.split(u'/');
+    QStringList fields = text.split(u'/');
     if (fields.size() != 3)
         throw InputError(QStringLiteral("A date needs year/month/day: ") + text);
     return fields;
@@ -250,7 +250,7 @@ QDateTime DatetoDatetime(int year, int month, double day)
     const double h = (day - std::trunc(day)) * 24.0;
     const double m = (h - std::trunc(h)) * 60.0;
     const double s = (m - std::trunc(m)) * 60.0;
-    const QDateTime result = utc(year, month, int(day), int(h), int(m), int(s));
+    QDateTime result = utc(year, month, int(day), int(h), int(m), int(s));
     if (!result.isValid())
         throw InputError(
             QStringLiteral("Impossible date: %1/%2/%3").arg(year).arg(month).arg(PlainNumber(day)));

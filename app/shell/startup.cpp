@@ -21,7 +21,7 @@ bool IsPlaceholder(const QString& field)
 QString PrepareWorkingTree()
 {
     QStringList problems;
-    const QString missing = filecheck(QString(), &problems);
+    QString missing = filecheck(QString(), &problems);
     if (!problems.isEmpty())
         InfoDialog(1, QStringLiteral("Errors were encountered"),
             QStringLiteral("The working directory could not be prepared completely."),
@@ -31,7 +31,7 @@ QString PrepareWorkingTree()
 
 QString DataCheck()
 {
-    const QString missing = PrepareWorkingTree();
+    QString missing = PrepareWorkingTree();
     CometUpdate();
     return missing;
 }

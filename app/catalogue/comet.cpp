@@ -1,6 +1,7 @@
 #include "catalogue/comet.h"
 
 #include "catalogue/cataloguefiles.h"
+#include "catalogue/cataloguesnapshot.h"
 #include "catalogue/elementline.h"
 #include "common/numtext.h"
 #include "ephemeris/datetext.h"
@@ -79,6 +80,26 @@ std::optional<MagPair> comet::ReadMPCline(const QString& line)
 
 void comet::LoadComet(const QString& designation)
 {
+    const bool periodic = typeOf(designation) == QStringLiteral("P");
+    QStringList params;
+    for (const QString& line : FileLines(kMagParamsPath)) {
+        if (line.section(u',', 0, 0) == designation)
+            params << line;
+    }
+    choose(designation, periodic ? MatchingLines(kCometDataPath, designation) : QStringList(),
+        MatchingLines(kCustomElementsPath, designation), MatchingLines(kElementsPath, designation),
+        params);
+}
+
+void comet::LoadComet(const QString& designation, const CatalogueSnapshot& catalogue)
+{
+    choose(designation, catalogue.cometData(designation), catalogue.custom(designation),
+        catalogue.elements(designation), catalogue.magParams(designation));
+}
+
+void comet::choose(const QString& designation, const QStringList& cometDataLines,
+    const QStringList& customLines, const QStringList& elementLines, const QStringList& params)
+{
     elements.clear();
     perihelions.clear();
     magparams.clear();
@@ -94,13 +115,13 @@ void comet::LoadComet(const QString& designation)
     };
 
     if (typ == QStringLiteral("P")) {
-        for (const QString& line : MatchingLines(kCometDataPath, designation))
+        for (const QString& line : cometDataLines)
             store(line);
-        for (const QString& line : MatchingLines(kCustomElementsPath, designation)) {
+        for (const QString& line : customLines) {
             name = NameField(line);
             store(line);
         }
-        for (const QString& line : MatchingLines(kElementsPath, designation)) {
+        for (const QString& line : elementLines) {
             if (!ParseElementLine(line)) {
                 reportSkipped(designation, line);
                 continue;
@@ -126,11 +147,11 @@ void comet::LoadComet(const QString& designation)
                 store(line);
         }
     } else {
-        QStringList lines = MatchingLines(kElementsPath, designation);
-        lines += MatchingLines(kCustomElementsPath, designation);
-        for (const QString& line : lines) {
-            name = NameField(line);
-            store(line);
+        for (const QStringList* lines : { &elementLines, &customLines }) {
+            for (const QString& line : *lines) {
+                name = NameField(line);
+                store(line);
+            }
         }
     }
 
@@ -138,10 +159,7 @@ void comet::LoadComet(const QString& designation)
     std::stable_sort(perihelions.begin(), perihelions.end(),
         [](const QString& a, const QString& b) { return keyOrder(a) < keyOrder(b); });
 
-    for (const QString& line : FileLines(kMagParamsPath)) {
-        if (line.section(u',', 0, 0) == designation)
-            magparams << line;
-    }
+    magparams = params;
     if (magparams.isEmpty() && last && last->h0 != 0.0) {
         magparams << designation + u',' + PlainNumber(last->h0) + u',' + PlainNumber(last->n)
                 + QStringLiteral(",inf,inf");

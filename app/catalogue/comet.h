@@ -7,6 +7,8 @@
 #include <QStringList>
 #include <optional>
 
+class CatalogueSnapshot;
+
 // H0 and the slope n of a catalogue line.
 struct MagPair {
     double h0 = 0.0;
@@ -35,6 +37,8 @@ public:
     // line's H0 and n). Matching lines that break the reading rules are
     // skipped with a console line.
     void LoadComet(const QString& destig);
+    // The same choice from catalogue files read once beforehand.
+    void LoadComet(const QString& destig, const CatalogueSnapshot& catalogue);
 
     // Stores the element set of a catalogue line under its perihelion key
     // (replacing a set with the same key) and returns its H0 and n; nullopt,
@@ -48,6 +52,13 @@ public:
     // An empty result (empty element text) when no set can be used; throws
     // InputError when the date text cannot be read.
     FoundElements FindElements(const QString& date) const;
+
+private:
+    // The element choice of both LoadComet forms, from the matching lines of
+    // each file (cometData is used for periodic comets only) and the
+    // comet's MagParams.dat lines.
+    void choose(const QString& destig, const QStringList& cometData, const QStringList& custom,
+        const QStringList& elementsTxt, const QStringList& params);
 };
 
 // The element text with H0 and n written over characters 90-101 as

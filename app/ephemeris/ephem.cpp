@@ -175,7 +175,16 @@ void ephem::compute(const QString& date, const QString& time, const QStringList&
             = orbcore::riseset(sun.pos.longitude, sunRa, sunDec, longitude, latitude, depression);
         tz = later;
         tv = earlier;
-        if (tz != tv) {
+        // Equal limits mean no crossing: either the Sun never gets down to
+        // the depression (no darkness, btime 0) or it never rises to it
+        // (polar night): then the whole UT day is dark and the best time is
+        // the comet's transit.
+        const bool darkAllDay
+            = tz == tv && 90.0 - std::abs(latitude - sunDec) < -depression;
+        if (darkAllDay) {
+            tz = 0;
+            tv = 24;
+        } else if (tz != tv) {
             for (int i = 0; i < 4; ++i) {
                 const double dz = orbcore::jday(when.year, when.month, when.day, tz) - dayZero;
                 tz = twilightWith(dz + 1.0, longitude, latitude, depression, true);
@@ -188,7 +197,9 @@ void ephem::compute(const QString& date, const QString& time, const QStringList&
         // The limits as hours of the UT day: unreduced, an evening after 24h
         // (sites far west) or a morning before 0h (far east) would make the
         // choice take daylight for darkness.
-        btime = orbcore::transit(reference, longitude, ra, hourOfDay(tz), hourOfDay(tv));
+        btime = darkAllDay
+            ? orbcore::transit(reference, longitude, ra, tz, tv)
+            : orbcore::transit(reference, longitude, ra, hourOfDay(tz), hourOfDay(tv));
         // The comet at the best time, seen from the Earth of the best time.
         const double best = orbcore::jday(when.year, when.month, when.day, btime) - dayZero;
         place(best, sunAt(best));

@@ -40,6 +40,7 @@ public:
     double btime = 0; // best time of observation (UT h of the date, 0 <= btime < 24)
     double tz = 0; // evening end of twilight (UT h, may exceed 24)
     double tv = 0; // morning start of twilight (UT h, may be negative)
+                   // tz = tv: no darkness; tz = 0, tv = 24: dark all day
     double phasec = std::numeric_limits<double>::quiet_NaN(); // phase-law term (mag)
     double forwscac = std::numeric_limits<double>::quiet_NaN(); // forward scattering (mag)
 

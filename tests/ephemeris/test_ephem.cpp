@@ -442,3 +442,25 @@ TEST(Construction, AttributesGivenByName)
 }
 
 } // namespace
+
+// When the Sun never rises to the depression (polar night) the whole UT day
+// is dark: the limits are 0 and 24 h and the best time is the comet's
+// transit, where it stands highest.
+TEST(Twilight, PolarNightIsDarkAllDay)
+{
+    const QString date = QStringLiteral("2024/12/21");
+    const double longitude = 18.96, latitude = 78.9;
+    ephem c = encke();
+    c.compute(date, QStringLiteral("00:00"), { "comet", "bestt" }, longitude, latitude, 0, 6.0);
+    EXPECT_EQ(c.tz, 0);
+    EXPECT_EQ(c.tv, 24);
+    ephem at = encke();
+    at.compute(date, clock(c.btime), { "comet", "extend" }, longitude, latitude);
+    // The transit: an hour earlier or later the comet stands lower.
+    for (const double step : { -1.0, 1.0 }) {
+        ephem other = encke();
+        other.compute(date, clock(c.btime + step), { "comet", "extend" }, longitude, latitude);
+        EXPECT_LT(other.alt, at.alt) << step;
+    }
+    EXPECT_LT(calcSun(date, clock(c.btime), longitude, latitude).alt, -6.0);
+}

@@ -1,0 +1,40 @@
+#include "catalogue/cataloguesnapshot.h"
+
+#include "catalogue/cataloguefiles.h"
+#include "catalogue/designation.h"
+
+namespace {
+
+// The designation a catalogue line is matched by: that of its name field
+// (characters 102-158); none for a line too short to have one.
+QString lineDesignation(const QString& line)
+{
+    if (line.size() <= 102)
+        return {};
+    return DestigFromName(line.mid(102, 57));
+}
+
+QHash<QString, QStringList> byDesignation(const QStringList& lines)
+{
+    QHash<QString, QStringList> groups;
+    for (const QString& line : lines) {
+        const QString destig = lineDesignation(line);
+        if (!destig.isEmpty())
+            groups[destig] << line;
+    }
+    return groups;
+}
+
+} // namespace
+
+CatalogueSnapshot CatalogueSnapshot::Read()
+{
+    CatalogueSnapshot s;
+    s.elementLines_ = FileLines(kElementsPath);
+    s.elements_ = byDesignation(s.elementLines_);
+    s.custom_ = byDesignation(FileLines(kCustomElementsPath));
+    s.cometData_ = byDesignation(FileLines(kCometDataPath));
+    for (const QString& line : FileLines(kMagParamsPath))
+        s.magParams_[line.section(u',', 0, 0)] << line;
+    return s;
+}

@@ -23,7 +23,7 @@ public:
         return std::nullopt;
     }
     QString openFileName(const QString&, const QString&, const QString&) override { return {}; }
-    QString saveFileName(const QString&, const QString&, const QString&) override { return {}; }
+    QString saveFileName(const QString&, const QString&, const QString&, bool) override { return {}; }
 };
 
 ConsoleDialogs consoleDialogs;

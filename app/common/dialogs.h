@@ -36,8 +36,10 @@ public:
     // File dialogs; an empty text when cancelled.
     virtual QString openFileName(const QString& caption, const QString& dir,
                                  const QString& filter) = 0;
+    // `confirmOverwrite` false: an existing file is chosen without the
+    // replace question (for files the caller appends to).
     virtual QString saveFileName(const QString& caption, const QString& dir,
-                                 const QString& filter) = 0;
+                                 const QString& filter, bool confirmOverwrite = true) = 0;
     // A modal busy indication while a blocking operation (a download) runs.
     virtual void progressBegin(const QString& label) { (void)label; }
     virtual void progressEnd() {}

@@ -39,9 +39,9 @@ public:
         filters << filter;
         return scripted.openFileName(caption, dir, filter);
     }
-    QString saveFileName(const QString& c, const QString& d, const QString& f) override
+    QString saveFileName(const QString& c, const QString& d, const QString& f, bool confirm) override
     {
-        return scripted.saveFileName(c, d, f);
+        return scripted.saveFileName(c, d, f, confirm);
     }
 };
 

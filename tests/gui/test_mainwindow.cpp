@@ -5,7 +5,7 @@
 #include "config/gui/tabdialog.h"
 #include "gui/icons.h"
 #include "gui/mainwindow.h"
-#include "gui/modalwatch.h"
+#include "support/modalwatch.h"
 #include "support/fakeserver.h"
 #include "support/scripteddialogs.h"
 #include "support/workdir.h"

@@ -2,7 +2,7 @@
 #include "common/gui/clickable.h"
 #include "common/gui/fonts.h"
 #include "common/gui/qtdialogs.h"
-#include "gui/modalwatch.h"
+#include "support/modalwatch.h"
 
 #include <QAbstractButton>
 #include <QDialogButtonBox>

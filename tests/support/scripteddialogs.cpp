@@ -60,8 +60,10 @@ QString ScriptedDialogs::openFileName(const QString&, const QString&, const QStr
     return takeFront(fileAnswers);
 }
 
-QString ScriptedDialogs::saveFileName(const QString&, const QString&, const QString&)
+QString ScriptedDialogs::saveFileName(
+    const QString&, const QString&, const QString&, bool confirmOverwrite)
 {
+    saveConfirmOverwrite.append(confirmOverwrite);
     return takeFront(fileAnswers);
 }
 

@@ -36,8 +36,10 @@ public:
         const QString& title, const QString& label, const QStringList& items, int current) override;
     QString openFileName(
         const QString& caption, const QString& dir, const QString& filter) override;
-    QString saveFileName(
-        const QString& caption, const QString& dir, const QString& filter) override;
+    QString saveFileName(const QString& caption, const QString& dir, const QString& filter,
+        bool confirmOverwrite = true) override;
+    // The confirmOverwrite argument of every saveFileName call, in order.
+    QList<bool> saveConfirmOverwrite;
     void progressBegin(const QString& label) override;
 
     // Titles of the recorded messages, in order.

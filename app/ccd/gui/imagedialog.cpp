@@ -2,12 +2,9 @@
 
 #include "ccd/gui/greyimage.h"
 #include "ccd/gui/rangeslider.h"
-#include "common/dialogs.h"
-#include "common/textfile.h"
 
 #include <QAction>
-#include <QBuffer>
-#include <QKeyEvent>
+#include <QEvent>
 #include <QToolBar>
 #include <QVBoxLayout>
 #include <qcustomplot.h>
@@ -69,32 +66,17 @@ ImageDialog::ImageDialog(QWidget* parent, const ImageRecord& record)
     connect(smax, &RangeSlider::valueChanged, this,
         [this](double v) { setDisplayRange(smin->value(), v); });
 
-    auto* home = toolbar->addAction(QStringLiteral("Home"), this, [this] {
-        resetView();
-        redraw();
-    });
-    home->setToolTip(QStringLiteral("Reset original view"));
-    panAction = toolbar->addAction(QStringLiteral("Pan"));
-    panAction->setCheckable(true);
-    panAction->setToolTip(QStringLiteral("Pan with the left mouse button"));
-    zoomAction = toolbar->addAction(QStringLiteral("Zoom"));
-    zoomAction->setCheckable(true);
-    zoomAction->setToolTip(QStringLiteral("Zoom to a rectangle drawn with the left mouse button"));
-    connect(panAction, &QAction::toggled, this, [this](bool on) {
-        if (on)
-            zoomAction->setChecked(false);
-        setNavigation();
-    });
-    connect(zoomAction, &QAction::toggled, this, [this](bool on) {
-        if (on)
-            panAction->setChecked(false);
-        setNavigation();
-    });
-    connect(canvas->selectionRect(), &QCPSelectionRect::accepted, this,
-        [this](const QRect& rect, QMouseEvent*) { zoomTo(rect); });
-    auto* save = toolbar->addAction(QStringLiteral("Save"), this, &ImageDialog::savePicture);
-    save->setToolTip(QStringLiteral("Save the figure"));
-    setNavigation();
+    marks_ = PlotMarks(canvas);
+    navigation = new PlotNavigation(canvas, toolbar, this);
+    navigation->setHome([this] { resetView(); });
+    navigation->setZoomHandler([this](const QRect& rect) { zoomTo(rect); });
+    panAction = navigation->panAction;
+    zoomAction = navigation->zoomAction;
+    auto* events = new PlotEvents(canvas);
+    connect(events, &PlotEvents::mousePressed, this, &ImageDialog::imageMousePressed);
+    connect(events, &PlotEvents::mouseReleased, this, &ImageDialog::imageMouseReleased);
+    connect(events, &PlotEvents::keyPressed, this, &ImageDialog::imageKeyPressed);
+    connect(events, &PlotEvents::keyReleased, this, &ImageDialog::imageKeyReleased);
 
     AxRefresh(record);
 }
@@ -116,7 +98,7 @@ void ImageDialog::AxRefresh(const ImageRecord& record)
 {
     canvas->clearItems();
     canvas->clearPlottables();
-    starcirc.clear();
+    marks_.forget();
     createLayers();
     img->setImage(record.image, record.dmin, record.dmax);
     smin->setRange(0.0, record.median, record.dmin);
@@ -147,41 +129,23 @@ void ImageDialog::setPoints(QCPCurve* layer, const QList<QPointF>& points)
 void ImageDialog::addCircle(
     const QString& key, double x, double y, double radius, const QColor& color, double lineWidth)
 {
-    removeMark(key);
-    auto* e = new QCPItemEllipse(canvas);
-    e->topLeft->setCoords(x - radius, y - radius);
-    e->bottomRight->setCoords(x + radius, y + radius);
-    e->setPen(QPen(color, lineWidth));
-    e->setSelectable(false);
-    starcirc.insert(key, e);
+    marks_.addCircle(key, x, y, radius, color, lineWidth);
 }
 
 void ImageDialog::addRect(const QString& key, double x0, double y0, double width, double height,
     const QColor& color, double lineWidth)
 {
-    removeMark(key);
-    auto* r = new QCPItemRect(canvas);
-    r->topLeft->setCoords(x0, y0);
-    r->bottomRight->setCoords(x0 + width, y0 + height);
-    r->setPen(QPen(color, lineWidth));
-    r->setSelectable(false);
-    starcirc.insert(key, r);
+    marks_.addRect(key, x0, y0, width, height, color, lineWidth);
 }
 
 bool ImageDialog::removeMark(const QString& key)
 {
-    QCPAbstractItem* item = starcirc.take(key);
-    if (!item)
-        return false;
-    canvas->removeItem(item);
-    return true;
+    return marks_.remove(key);
 }
 
 void ImageDialog::clearMarks()
 {
-    for (QCPAbstractItem* item : std::as_const(starcirc))
-        canvas->removeItem(item);
-    starcirc.clear();
+    marks_.clear();
 }
 
 bool ImageDialog::showsWholeImage() const
@@ -234,71 +198,15 @@ void ImageDialog::redraw()
     canvas->replot(QCustomPlot::rpQueuedReplot);
 }
 
-void ImageDialog::setNavigation()
-{
-    const bool pan = panAction->isChecked(), zoom = zoomAction->isChecked();
-    canvas->setInteraction(QCP::iRangeDrag, pan);
-    canvas->setInteraction(QCP::iRangeZoom, pan);
-    canvas->setSelectionRectMode(zoom ? QCP::srmCustom : QCP::srmNone);
-    canvas->axisRect()->setRangeDrag(Qt::Horizontal | Qt::Vertical);
-    canvas->axisRect()->setRangeZoom(Qt::Horizontal | Qt::Vertical);
-}
-
-void ImageDialog::savePicture()
-{
-    QString path = dialogs().saveFileName(QStringLiteral("Save the figure"), QStringLiteral("./"),
-        QStringLiteral("PNG image (*.png)"));
-    if (path.isEmpty())
-        return;
-    if (!path.endsWith(QLatin1String(".png"), Qt::CaseInsensitive))
-        path += QLatin1String(".png");
-    // Encoded in memory first, so that an existing picture is replaced whole
-    // or not at all.
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    QString error;
-    if (!canvas->toPixmap().save(&buffer, "PNG") || !writeFileAtomic(path, png, &error))
-        InfoDialog(1, QStringLiteral("Errors were encountered"),
-            QStringLiteral("The figure could not be saved to ") + path, error);
-}
-
-QPointF ImageDialog::toImage(const QPointF& pos) const
-{
-    return QPointF(canvas->xAxis->pixelToCoord(pos.x()), canvas->yAxis->pixelToCoord(pos.y()));
-}
-
 bool ImageDialog::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == canvas) {
-        switch (event->type()) {
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonRelease: {
-            auto* m = static_cast<QMouseEvent*>(event);
-            const QPointF p = toImage(m->position());
-            if (event->type() == QEvent::MouseButtonPress)
-                emit imageMousePressed(p.x(), p.y(), m->button());
-            else
-                emit imageMouseReleased(p.x(), p.y(), m->button());
-            break;
-        }
-        case QEvent::KeyPress:
-            emit imageKeyPressed(static_cast<QKeyEvent*>(event)->key());
-            break;
-        case QEvent::KeyRelease:
-            emit imageKeyReleased(static_cast<QKeyEvent*>(event)->key());
-            break;
-        case QEvent::Resize:
-            // Keep square pixels: the whole image again when it was all in
-            // view, otherwise the same horizontal range.
-            if (showsWholeImage())
-                resetView();
-            else
-                canvas->yAxis->setScaleRatio(canvas->xAxis, 1.0);
-            break;
-        default:
-            break;
-        }
+    // Keep square pixels: the whole image again when it was all in view,
+    // otherwise the same horizontal range.
+    if (watched == canvas && event->type() == QEvent::Resize) {
+        if (showsWholeImage())
+            resetView();
+        else
+            canvas->yAxis->setScaleRatio(canvas->xAxis, 1.0);
     }
     return QWidget::eventFilter(watched, event);
 }

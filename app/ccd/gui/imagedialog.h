@@ -1,7 +1,7 @@
 // The image canvas of the CCD window: the image in grey scale with its
 // display range, row 0 at the top, the marker layers the window draws on,
 // the circles and rectangles of measured objects (`starcirc`), a navigation
-// toolbar, and the "Min"/"Max" sliders of the display range (moving either
+// toolbar (the shared plot navigation), and the "Min"/"Max" sliders of the display range (moving either
 // sets the range to (Min, Max) and redraws; the canvas connects this itself,
 // once, so AxRefresh never adds a second connection). Mouse and key
 // events of the canvas are passed on in image coordinates (x = column,
@@ -9,6 +9,7 @@
 #pragma once
 
 #include "ccd/imagearray.h"
+#include "common/gui/plotcanvas.h"
 
 #include <QMap>
 #include <QPointF>
@@ -81,15 +82,24 @@ public:
     QCPCurve* graplt = nullptr;
     QCPCurve* real_plot = nullptr;
     QCPCurve* mapa_plot = nullptr;
-    QMap<QString, QCPAbstractItem*> starcirc;
+private:
+    PlotMarks marks_ { nullptr };
 
+public:
+    // The circles and rectangles drawn, by key.
+    const QMap<QString, QCPAbstractItem*>& starcirc = marks_.items();
+
+    PlotNavigation* navigation = nullptr;
     QAction* panAction = nullptr;
     QAction* zoomAction = nullptr;
 
 signals:
-    // A mouse button pressed or released on the canvas, in image coordinates.
-    void imageMousePressed(double x, double y, Qt::MouseButton button);
-    void imageMouseReleased(double x, double y, Qt::MouseButton button);
+    // A mouse button pressed or released on the canvas, in image
+    // coordinates, with the keyboard modifiers held at that moment.
+    void imageMousePressed(
+        double x, double y, Qt::MouseButton button, Qt::KeyboardModifiers modifiers);
+    void imageMouseReleased(
+        double x, double y, Qt::MouseButton button, Qt::KeyboardModifiers modifiers);
     // A key pressed or released while the canvas has the focus.
     void imageKeyPressed(int key);
     void imageKeyReleased(int key);
@@ -99,9 +109,6 @@ protected:
 
 private:
     void createLayers();
-    void setNavigation();
-    void savePicture();
     void zoomTo(const QRect& rect);
     bool showsWholeImage() const;
-    QPointF toImage(const QPointF& widgetPos) const;
 };

@@ -81,9 +81,11 @@ QString QtDialogs::openFileName(const QString& caption, const QString& dir, cons
     return QFileDialog::getOpenFileName(dialogParent(), caption, dir, filter);
 }
 
-QString QtDialogs::saveFileName(const QString& caption, const QString& dir, const QString& filter)
+QString QtDialogs::saveFileName(
+    const QString& caption, const QString& dir, const QString& filter, bool confirmOverwrite)
 {
-    return QFileDialog::getSaveFileName(dialogParent(), caption, dir, filter);
+    return QFileDialog::getSaveFileName(dialogParent(), caption, dir, filter, nullptr,
+        confirmOverwrite ? QFileDialog::Options() : QFileDialog::DontConfirmOverwrite);
 }
 
 void QtDialogs::progressBegin(const QString& label)

@@ -22,8 +22,8 @@ public:
         const QString& title, const QString& label, const QStringList& items, int current) override;
     QString openFileName(
         const QString& caption, const QString& dir, const QString& filter) override;
-    QString saveFileName(
-        const QString& caption, const QString& dir, const QString& filter) override;
+    QString saveFileName(const QString& caption, const QString& dir, const QString& filter,
+        bool confirmOverwrite = true) override;
     void progressBegin(const QString& label) override;
     void progressEnd() override;
 

@@ -5,7 +5,7 @@
 #include "config/gui/settingstab.h"
 #include "config/gui/tabdialog.h"
 #include "config/reftables.h"
-#include "gui/modalwatch.h"
+#include "support/modalwatch.h"
 #include "support/scripteddialogs.h"
 #include "support/workdir.h"
 

@@ -13,6 +13,10 @@ QString region(double ra, double de, double field)
         + QStringLiteral("&-c.bd=") + VizierNumber(field);
 }
 
+// The service answers at most 50 rows unless the request asks for more, which
+// would cut a chart or a comparison list to the stars nearest the centre.
+const QLatin1String kRowCap("&-out.max=5000");
+
 std::optional<double> piece(const QString& line, int from, int to)
 {
     if (from >= line.size())
@@ -35,26 +39,28 @@ QString StarRequestQuery(double ra, double de, double field, const QString& suff
 {
     return QStringLiteral("?-source=II/336/apass9") + region(ra, de, field)
         + QStringLiteral("&-out=_r&-out=_RAJ2000&-out=_DEJ2000&-out=B-V") + suffix
-        + QStringLiteral("&-sort=_r");
+        + QStringLiteral("&-sort=_r") + kRowCap;
 }
 
 QString ChartApassQuery(double ra, double de, double field)
 {
     return QStringLiteral("?-source=II/336/apass9") + region(ra, de, field)
-        + QStringLiteral("&-out=_r&-out=_RAJ2000&-out=_DEJ2000&-out=Vmag&-out=B-V&-sort=_r");
+        + QStringLiteral("&-out=_r&-out=_RAJ2000&-out=_DEJ2000&-out=Vmag&-out=B-V&-sort=_r")
+        + kRowCap;
 }
 
 QString ChartUcacQuery(double ra, double de, double field)
 {
     return QStringLiteral("?-source=I/322A/out") + region(ra, de, field)
-        + QStringLiteral("&-out=_r&-out=_RAJ2000&-out=_DEJ2000&-out=f.mag&-sort=_r");
+        + QStringLiteral("&-out=_r&-out=_RAJ2000&-out=_DEJ2000&-out=f.mag&-sort=_r") + kRowCap;
 }
 
 QString ChartTycQuery(double ra, double de, double field)
 {
     return QStringLiteral("?-source=I/259/tyc2") + region(ra, de, field)
         + QStringLiteral("&-out=_r&-out=_RAJ2000&-out=_DEJ2000&-out=VTmag&-out=BTmag&-out=TYC1"
-                         "&-out=TYC2&-out=TYC3&-sort=_r");
+                         "&-out=TYC2&-out=TYC3&-sort=_r")
+        + kRowCap;
 }
 
 QUrl VizierUrl(const QString& query)

@@ -12,7 +12,8 @@
 QString VizierNumber(double value);
 
 // The queries (from "?") of the four requests. `suffix` is the magnitude
-// source's column suffix.
+// source's column suffix. Every query ends with "&-out.max=5000": without it
+// the service answers only the 50 rows nearest the centre.
 QString StarRequestQuery(double ra, double de, double field, const QString& suffix);
 QString ChartApassQuery(double ra, double de, double field);
 QString ChartUcacQuery(double ra, double de, double field);

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -62,10 +63,10 @@ bool catCheck(const QString& dir)
 
 QList<int> ZoneRange(double de, double field)
 {
-    const double f = std::fabs(field);
+    const RaDeBox box(0.0, de, field);
     auto held = [](double d) { return d < -90.0 ? -90.0 : (d > 90.0 ? 89.9999999999 : d); };
-    const int lo = int(std::floor(held(de - f / 2) / 5.0));
-    const int hi = int(std::floor(held(de + f / 2) / 5.0));
+    const int lo = int(std::floor(held(box.deLo) / 5.0));
+    const int hi = int(std::floor(held(box.deHi) / 5.0));
     QList<int> zones;
     for (int k = lo; k <= hi; ++k)
         if (k >= -18 && k <= 17)
@@ -76,12 +77,25 @@ QList<int> ZoneRange(double de, double field)
 RaDeBox::RaDeBox(double ra, double de, double field)
 {
     const double f = std::fabs(field);
-    raLo = ra - f / 2;
-    raHi = ra + f / 2;
     deLo = de - f / 2;
     deHi = de + f / 2;
     wrapLo = 1.0;
     wrapHi = 0.0; // empty
+    // Half the field along a parallel is f / (2 cos Dec) degrees of RA; the
+    // cosine of the box edge nearer the pole keeps the image corners in.
+    const double poleward = std::max(std::fabs(deLo), std::fabs(deHi));
+    const double halfRa = poleward < 90.0 ? f / (2.0 * std::cos(poleward * M_PI / 180.0)) : 360.0;
+    if (!(halfRa < 180.0)) {
+        // The box takes in a pole, or every RA: the whole circle. Round a
+        // pole the corners of an image reach f / sqrt(2) from the centre.
+        raLo = 0.0;
+        raHi = 360.0;
+        deLo = de - f / M_SQRT2;
+        deHi = de + f / M_SQRT2;
+        return;
+    }
+    raLo = ra - halfRa;
+    raHi = ra + halfRa;
     if (raLo < 0) {
         wrapLo = raLo + 360.0;
         wrapHi = 360.0;

@@ -22,15 +22,21 @@ QString ZoneFileName(int k);
 // one, "Missing file: " + its path goes to the standard output.
 bool catCheck(const QString& dir);
 
-// Zones to read for a box of `field` degrees (its absolute value) centred
-// at declination `de`: floor((de - f/2)/5) to floor((de + f/2)/5), the
-// limits first held to -90 and 89.9999999999, only zones -18..17.
+// Zones to read for the box of RaDeBox (its Dec range) centred at
+// declination `de`: floor(Dec low / 5) to floor(Dec high / 5), the limits
+// first held to -90 and 89.9999999999, only zones -18..17.
 QList<int> ZoneRange(double de, double field);
 
-// The box filter of the local readers. A record with RA - f/2 <= ra <= RA +
-// f/2 and Dec - f/2 <= de <= Dec + f/2 is in the first group; when the box
-// runs over 0 or 360 degrees of RA, records in the wrapped part (RA - f/2 +
-// 360 .. 360, or 0 .. RA + f/2 - 360) form the second group.
+// The box filter of the local readers, for a field f = |field| degrees wide
+// centred on (ra, de) degrees. Dec runs from de - f/2 to de + f/2; RA from
+// ra - w to ra + w with w = f / (2 cos Dec'), Dec' the box edge nearer the
+// pole, so the box is as wide on the sky as the field at every declination.
+// When w reaches 180 degrees or the box takes in a pole, every RA is kept
+// (0 .. 360, no wrapped part) and Dec runs de - f/sqrt(2) .. de + f/sqrt(2),
+// as far as the corners of a square image reach round the pole.
+// A record with RA and Dec in the main ranges is in the first group; when
+// the box runs over 0 or 360 degrees of RA, records in the wrapped part
+// (ra - w + 360 .. 360, or 0 .. ra + w - 360) form the second group.
 struct RaDeBox {
     double raLo, raHi, deLo, deHi; // main RA and Dec ranges
     double wrapLo, wrapHi; // wrapped RA range; empty (lo > hi) when none

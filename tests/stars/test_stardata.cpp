@@ -8,6 +8,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
+#include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
 
@@ -83,8 +85,8 @@ TEST(StarData, OnlineVMagnitudesFromARecordedAnswer)
     EXPECT_TRUE(request.startsWith(
         "/viz-bin/asu-txt?-source=II/336/apass9&-c=146.295246667,17.763485744&-c.bd=0.1"))
         << request.toStdString();
-    EXPECT_TRUE(
-        request.endsWith("&-out=_r&-out=_RAJ2000&-out=_DEJ2000&-out=B-V&-out=Vmag&-sort=_r"))
+    EXPECT_TRUE(request.endsWith("&-out=_r&-out=_RAJ2000&-out=_DEJ2000&-out=B-V&-out=Vmag&-sort=_r"
+                                 "&-out.max=5000"))
         << request.toStdString();
     EXPECT_TRUE(shown.messages.isEmpty());
 }
@@ -151,7 +153,7 @@ TEST(StarData, FieldLimitOfTheSettingsCapsTheRequest)
     ASSERT_EQ(server.requestCount(), 2);
     EXPECT_EQ(server.requests()[0],
         "/viz-bin/asu-txt?-source=II/336/apass9&-c=10.0,20.0&-c.bd=1.0&-out=_r&-out=_RAJ2000"
-        "&-out=_DEJ2000&-out=B-V&-out=Bmag&-sort=_r");
+        "&-out=_DEJ2000&-out=B-V&-out=Bmag&-sort=_r&-out.max=5000");
     EXPECT_TRUE(server.requests()[1].contains("&-c.bd=1.5&")) << server.requests()[1].toStdString();
 }
 
@@ -272,15 +274,15 @@ TEST(ChartRows, OnlineAnswersAreHandedBackUnchanged)
     FakeServer server;
     server.serve("/viz-bin/asu-txt",
         "-source=II/336/apass9&-c=10.0,20.0&-c.bd=0.25&-out=_r&-out=_RAJ2000&-out=_DEJ2000"
-        "&-out=Vmag&-out=B-V&-sort=_r",
+        "&-out=Vmag&-out=B-V&-sort=_r&-out.max=5000",
         "#apass\n\n0.001 10.0 20.0 12.0 0.5\n");
     server.serve("/viz-bin/asu-txt",
         "-source=I/322A/out&-c=10.0,20.0&-c.bd=0.25&-out=_r&-out=_RAJ2000&-out=_DEJ2000"
-        "&-out=f.mag&-sort=_r",
+        "&-out=f.mag&-sort=_r&-out.max=5000",
         "#ucac\r\n0.002 10.1 20.1 13.0\r\n");
     server.serve("/viz-bin/asu-txt",
         "-source=I/259/tyc2&-c=10.0,20.0&-c.bd=0.25&-out=_r&-out=_RAJ2000&-out=_DEJ2000"
-        "&-out=VTmag&-out=BTmag&-out=TYC1&-out=TYC2&-out=TYC3&-sort=_r",
+        "&-out=VTmag&-out=BTmag&-out=TYC1&-out=TYC2&-out=TYC3&-sort=_r&-out.max=5000",
         "#tyc\n0.003 10.0 20.0 9.1 9.9 1 2 3\n");
     PointServicesAt(server);
     const QStringList params { "10.0", "20.0", "0.25", "13.0", "UCAC4" };
@@ -422,7 +424,42 @@ TEST(StarData, RequestOfEachMagnitudeSource)
         const StarSelection s = StarData(h, 15.0, i, StarQuerySettings {});
         EXPECT_EQ(s.failure, StarSelection::Failure::None);
         ASSERT_EQ(server.requestCount(), i + 1);
-        EXPECT_EQ(server.requests()[i], head + suffixes[i] + "&-sort=_r");
+        EXPECT_EQ(server.requests()[i], head + suffixes[i] + "&-sort=_r&-out.max=5000");
     }
     EXPECT_TRUE(shown.messages.isEmpty());
+}
+
+// The service answers 50 rows unless asked for more: every request (the
+// comparison stars, the chart's APASS, UCAC4 and Tycho-2 lists) asks for up
+// to 5000 rows. The fake service keeps to the 50-row default as the real one
+// does, so the 120 rows of the region reach the caller only when asked for.
+TEST(VizierRowCap, EveryRequestAsksFor5000Rows)
+{
+    TempWorkDir work;
+    ScriptedDialogs shown;
+    FakeServer server;
+    server.setHandler("/viz-bin/asu-txt", [](const QString& query) {
+        const QRegularExpressionMatch cap = QRegularExpression("-out\\.max=(\\d+)").match(query);
+        const int rows = std::min(120, cap.hasMatch() ? cap.captured(1).toInt() : 50);
+        FakeAnswer a;
+        a.body = "#generated\n";
+        for (int i = 0; i < rows; ++i)
+            a.body += QByteArray::number(0.001 * i, 'f', 6) + " 10.0 20.0 12.0 0.5\n";
+        return a;
+    });
+    PointServicesAt(server);
+    StarData(cdeltHeader(10.0, 20.0, 0.000125), 15.0, 1, StarQuerySettings {});
+    const ChartRows u = readUCAC(10.0, 20.0, 0.25, {});
+    const ChartRows t = readTYC(10.0, 20.0, 0.25, {});
+    EXPECT_EQ(u.rows.size(), 121);
+    EXPECT_EQ(u.ucacRows.size(), 121);
+    EXPECT_EQ(t.rows.size(), 121);
+    ASSERT_EQ(server.requestCount(), 4);
+    const QStringList sources { "II/336/apass9", "II/336/apass9", "I/322A/out", "I/259/tyc2" };
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        const QString request = server.requests()[i];
+        EXPECT_TRUE(request.contains("-source=" + sources[i])) << request.toStdString();
+        EXPECT_EQ(request.count("&-out.max=5000"), 1) << request.toStdString();
+    }
 }

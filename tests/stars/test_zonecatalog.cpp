@@ -3,7 +3,10 @@
 #include "support/workdir.h"
 
 #include <QDir>
+#include <QMap>
 #include <QRegularExpression>
+#include <QSet>
+#include <cmath>
 #include <gtest/gtest.h>
 
 namespace {
@@ -154,4 +157,66 @@ TEST(ZoneCatalog, ChartLinesFromLocalRecords)
         "866-2-1 150 12 10" };
     EXPECT_EQ(
         LocalTycChartLines(tyc), QStringList { "866-1047-1 150.01 12.02 10.5 11.2 866 1047 1" });
+}
+
+// Every star of a zone catalogue that falls on a 1-degree finder chart is
+// read, at the equator, at Dec 60 (where the chart spans 2 degrees of RA and
+// runs over RA 0) and round the pole. The catalogue is a grid of stars wider
+// than the chart, written to the zone files by declination.
+TEST(ZoneCatalog, BoxKeepsEveryStarOfTheChart)
+{
+    struct {
+        const char* name;
+        double ra, de;
+        double raSpan, raStep, deStep; // grid: ra +- raSpan, de +- 1.2 (degrees)
+        bool wider; // the chart reaches more than f/2 from its centre in RA
+    } cases[] = {
+        { "dec_0", 180.0, 0.0, 1.5, 0.01, 0.01, false },
+        { "dec_60_across_ra_0", 0.3, 60.0, 2.5, 0.02, 0.02, true },
+        { "dec_minus_60", 200.0, -60.0, 2.5, 0.02, 0.02, true },
+        { "dec_89.5", 100.0, 89.5, 180.0, 1.0, 0.01, true },
+    };
+    const double field = 1.0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempWorkDir work;
+        QMap<int, QByteArray> zones;
+        QStringList onChart;
+        bool beyondHalfField = false; // a star the old RA +- f/2 box lost
+        const auto projection = SkyProjection::FromHeader(ChartHeader(c.ra, c.de, field));
+        ASSERT_TRUE(projection.has_value());
+        int n = 0;
+        for (int j = -int(1.2 / c.deStep); j <= int(1.2 / c.deStep); ++j) {
+            const double de = c.de + j * c.deStep;
+            if (de > 90.0 || de < -90.0)
+                continue;
+            for (int i = -int(c.raSpan / c.raStep); i < int(c.raSpan / c.raStep); ++i) {
+                const double ra = std::fmod(c.ra + i * c.raStep + 360.0, 360.0);
+                const QByteArray id = "s" + QByteArray::number(++n);
+                zones[int(std::floor(de / 5.0))] += id + ' ' + QByteArray::number(ra, 'f', 6) + ' '
+                    + QByteArray::number(de, 'f', 6) + " 12.0 11.5\n";
+                const auto p = projection->toPixel(ra, de);
+                if (p && p->x > 0 && p->x < 2048 && p->y > 0 && p->y < 1536) {
+                    onChart << QString::fromLatin1(id);
+                    double d = std::fabs(ra - c.ra);
+                    d = std::min(d, 360.0 - d);
+                    beyondHalfField = beyondHalfField || d > field / 2;
+                }
+            }
+        }
+        QList<QPair<QString, QByteArray>> contents;
+        for (auto it = zones.cbegin(); it != zones.cend(); ++it)
+            contents.append({ ZoneFileName(it.key()), it.value() });
+        makeCatalogue(work, "cat", contents);
+        std::vector<QByteArray> records;
+        ASSERT_TRUE(ReadZoneRecords("cat", c.ra, c.de, field, records));
+        const QStringList read = ids(records);
+        const QSet<QString> kept(read.cbegin(), read.cend());
+        ASSERT_GT(onChart.size(), 1000);
+        EXPECT_EQ(beyondHalfField, c.wider);
+        int lost = 0;
+        for (const QString& id : onChart)
+            lost += kept.contains(id) ? 0 : 1;
+        EXPECT_EQ(lost, 0) << "of " << onChart.size();
+    }
 }

@@ -202,3 +202,27 @@ std::optional<TailPa> CalcTailpa(const FitsHeader& header, double x, double y, d
         return std::nullopt;
     return SkySeparationPa(*p1, *p2);
 }
+
+bool HasCdMatrix(const FitsHeader& header)
+{
+    for (const char* key : { "CD1_1", "CD1_2", "CD2_1", "CD2_2" })
+        if (header.contains(QString::fromLatin1(key)))
+            return true;
+    return false;
+}
+
+std::optional<double> HeaderPixelScale(const FitsHeader& header)
+{
+    double scale = 0.0;
+    if (HasCdMatrix(header)) {
+        auto cd = [&](const char* key) {
+            return header.number(QString::fromLatin1(key)).value_or(0.0);
+        };
+        scale = std::sqrt(std::fabs(cd("CD1_1") * cd("CD2_2") - cd("CD1_2") * cd("CD2_1")));
+    } else if (const auto cdelt1 = header.number(QStringLiteral("CDELT1"))) {
+        scale = std::fabs(*cdelt1);
+    }
+    if (!std::isfinite(scale) || !(scale > 0.0))
+        return std::nullopt;
+    return scale;
+}

@@ -62,6 +62,16 @@ std::optional<PixelPoint> WorldtoPix(const FitsHeader& header, double ra, double
 // pixel (1024, 768), CDELT1 = CDELT2 = -(field / 2048), units "deg".
 FitsHeader ChartHeader(double ra, double de, double field);
 
+// Whether the header scales its pixels by a CD matrix (any of CD1_1,
+// CD1_2, CD2_1, CD2_2). A CDELT1 written beside a CD matrix is not the pixel
+// size (programs often leave it at 1); with a PC matrix or CROTA2 it is.
+bool HasCdMatrix(const FitsHeader& header);
+
+// The pixel size of an image in degrees from its world coordinates:
+// sqrt(|det CD|) with a CD matrix (missing elements 0), else |CDELT1|.
+// Nothing when neither gives a finite size above 0.
+std::optional<double> HeaderPixelScale(const FitsHeader& header);
+
 struct TailPa {
     double separation = 0.0; // degrees
     double pa = 0.0; // position angle, degrees, 0 <= pa < 360, north through east

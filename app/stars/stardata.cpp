@@ -31,17 +31,6 @@ QString localApassDir()
     return {};
 }
 
-// With a CD matrix the scale is in the matrix and CDELT1, when a program
-// writes one as well, is not the pixel size (often 1). With a PC matrix
-// CDELT1 is the pixel size, as without a matrix.
-bool hasCdMatrix(const FitsHeader& header)
-{
-    for (const char* key : { "CD1_1", "CD1_2", "CD2_1", "CD2_2" })
-        if (header.contains(QString::fromLatin1(key)))
-            return true;
-    return false;
-}
-
 void keepIfOnImage(StarSelection& out, const SkyProjection& projection, const StarFieldGeometry& g,
     double ra, double de, double mag, std::optional<double> bv, double limit)
 {
@@ -84,8 +73,21 @@ std::optional<StarFieldGeometry> StarFieldOf(
     g.height = 2 * *crpix2;
     g.ra = *crval1;
     g.de = *crval2;
+    // A loaded image: its own size, and the sky position of its centre
+    // (the reference pixel need not be the centre, and the astrometry fix
+    // moves it).
+    const auto naxis1 = header.number("NAXIS1"), naxis2 = header.number("NAXIS2");
+    if (naxis1 && naxis2 && *naxis1 > 0 && *naxis2 > 0) {
+        g.width = *naxis1;
+        g.height = *naxis2;
+        const auto centre = projection.toWorld(g.width / 2, g.height / 2);
+        if (!centre)
+            return std::nullopt;
+        g.ra = centre->ra;
+        g.de = centre->de;
+    }
     const auto cdelt1 = header.number("CDELT1");
-    if (cdelt1 && !hasCdMatrix(header)) {
+    if (cdelt1 && !HasCdMatrix(header)) {
         g.field = *cdelt1 * g.width;
     } else {
         const auto a = projection.toWorld(0, 0), b = projection.toWorld(g.width, g.height);

@@ -19,8 +19,10 @@ struct StarQuerySettings {
 };
 StarQuerySettings StarSettingsFromFile();
 
-// The image region a header describes: width = 2 CRPIX1, height = 2 CRPIX2,
-// centre (CRVAL1, CRVAL2) in degrees. The field is CDELT1 x width (signed as
+// The image region a header describes: for a loaded image (NAXIS1 and
+// NAXIS2 present) its own width NAXIS1, height NAXIS2 and the sky position of
+// pixel (NAXIS1/2, NAXIS2/2); for a header without an image (the chart's)
+// width = 2 CRPIX1, height = 2 CRPIX2, centre (CRVAL1, CRVAL2) in degrees. The field is CDELT1 x width (signed as
 // the header gives it) when the header has CDELT1 and no CD matrix (a CD
 // matrix overrides CDELT); otherwise the flat distance in degrees between
 // the sky positions of pixels (0, 0) and (width, height), with the RA

@@ -277,3 +277,44 @@ TEST(SkyCoords, TailOnTheChartPointsNorthUpAndEastLeft)
     EXPECT_NEAR(east->pa, 90.0, 1e-9);
     EXPECT_NEAR(north->separation, 168.0 * 2.0 / 2048, 1e-5);
 }
+
+// The pixel size from the world coordinates: the CD matrix when there is
+// one (a CDELT1 beside it is not the size), else CDELT1.
+TEST(HeaderPixelScale, CdMatrixBeforeCdelt)
+{
+    const double s = 0.5 / 3600.0;
+    struct Row {
+        const char* name;
+        QStringList cards;
+        std::optional<double> scale;
+    };
+    const Row rows[] = {
+        { "cd_matrix_beside_cdelt_1",
+            { FitsHeader::numberCard("CDELT1", 1.0), FitsHeader::numberCard("CD1_1", -s),
+                FitsHeader::numberCard("CD2_2", s) },
+            s },
+        { "rotated_cd_matrix",
+            { FitsHeader::numberCard("CD1_1", s * std::cos(0.3)),
+                FitsHeader::numberCard("CD1_2", -s * std::sin(0.3)),
+                FitsHeader::numberCard("CD2_1", s * std::sin(0.3)),
+                FitsHeader::numberCard("CD2_2", s * std::cos(0.3)) },
+            s },
+        { "cdelt_with_pc_matrix",
+            { FitsHeader::numberCard("CDELT1", -s), FitsHeader::numberCard("PC1_1", 1.0) }, s },
+        { "cdelt_only", { FitsHeader::numberCard("CDELT1", -2 * s) }, 2 * s },
+        { "neither", { FitsHeader::numberCard("CRPIX1", 10.0) }, std::nullopt },
+        { "cdelt_zero", { FitsHeader::numberCard("CDELT1", 0.0) }, std::nullopt },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const auto got = HeaderPixelScale(FitsHeader(row.cards));
+        ASSERT_EQ(got.has_value(), row.scale.has_value());
+        if (got) {
+            EXPECT_NEAR(*got, *row.scale, 1e-15);
+        }
+    }
+    // The SIP sample writes CDELT1 = 1.0 beside a 0.558" CD matrix.
+    const FitsImageFile sip = ReadFitsImage(testData("ccd/ccdproc_sip-wcs.fit"));
+    ASSERT_EQ(sip.header.number("CDELT1").value_or(0), 1.0);
+    EXPECT_NEAR(*HeaderPixelScale(sip.header) * 3600.0, 0.5579, 5e-5);
+}

@@ -463,3 +463,33 @@ TEST(VizierRowCap, EveryRequestAsksFor5000Rows)
         EXPECT_EQ(request.count("&-out.max=5000"), 1) << request.toStdString();
     }
 }
+
+// A loaded image is its own size round its own centre, wherever the
+// reference pixel lies: the SIP sample (100 x 50, CRPIX1 37.5) keeps a star
+// at x = 80, which 2 CRPIX1 = 75 would drop.
+TEST(StarData, FieldOfALoadedImageIsItsOwnSize)
+{
+    const FitsImageFile sip = ReadFitsImage(testData("ccd/ccdproc_sip-wcs.fit"));
+    ASSERT_EQ(sip.status, FitsImageFile::Status::Image);
+    ASSERT_NEAR(sip.header.number("CRPIX1").value_or(0), 37.5, 1e-9);
+    const auto projection = SkyProjection::FromHeader(sip.header);
+    ASSERT_TRUE(projection.has_value());
+    const auto g = StarFieldOf(sip.header, *projection, 0);
+    ASSERT_TRUE(g.has_value());
+    EXPECT_DOUBLE_EQ(g->width, 100);
+    EXPECT_DOUBLE_EQ(g->height, 50);
+    const SkyPoint centre = *projection->toWorld(50, 25);
+    EXPECT_NEAR(g->ra, centre.ra, 1e-12);
+    EXPECT_NEAR(g->de, centre.de, 1e-12);
+
+    // A catalogue line (fixed columns) of a star at (80, 20).
+    const SkyPoint star = *projection->toWorld(80, 20);
+    const QString line = QStringLiteral("0.031672 %1 %2        14.300")
+                             .arg(star.ra, 12, 'f', 8)
+                             .arg(star.de, 12, 'f', 8, QLatin1Char(' '));
+    ASSERT_NEAR(*ParseVizierLine(line).ra, star.ra, 1e-7);
+    StarSelection out;
+    VizierStars({ line }, *MagSourceAt(0), *projection, *g, 99.0, out);
+    ASSERT_EQ(out.stars.size(), 1);
+    EXPECT_NEAR(out.stars[0].x, 80.0, 1e-3);
+}

@@ -218,9 +218,9 @@ std::optional<SunMag> GetSunMag(const QString& filter)
         { "V", { -26.78, "V" } },
         { "R", { -27.12, "k" } },
         { "I", { -27.47, "H" } },
-        { "g'", { -26.36, "x" } },
-        { "r'", { -27.08, "y" } },
-        { "i'", { -27.42, "z" } },
+        { "g'", { -26.45, "x" } },
+        { "r'", { -26.89, "y" } },
+        { "i'", { -27.00, "z" } },
     };
     const auto it = table.constFind(filter);
     if (it == table.cend())

@@ -48,7 +48,9 @@ struct SunMag {
     double magnitude = 0.0;
     QString band;
 };
-// For the filter names of Filters(); nothing for any other name.
+// For the filter names of Filters(); nothing for any other name. The g', r'
+// and i' magnitudes are the Sun's M(g) = 5.12 with g - r = 0.44 and
+// r - i = 0.11 at 1 AU (distance modulus -31.57).
 std::optional<SunMag> GetSunMag(const QString& filter);
 
 // Index into MagSources() for a camera's peak sensitivity in nanometres (text

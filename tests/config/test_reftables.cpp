@@ -156,9 +156,9 @@ TEST(GetSunMag, EveryFilterOfTheList)
         { "V", -26.78, "V" },
         { "R", -27.12, "k" },
         { "I", -27.47, "H" },
-        { "g'", -26.36, "x" },
-        { "r'", -27.08, "y" },
-        { "i'", -27.42, "z" },
+        { "g'", -26.45, "x" },
+        { "r'", -26.89, "y" },
+        { "i'", -27.00, "z" },
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.filter);
@@ -171,6 +171,17 @@ TEST(GetSunMag, EveryFilterOfTheList)
         EXPECT_TRUE(GetSunMag(FilterName(label)).has_value()) << label.toStdString();
     for (const char* unknown : { "J", "v", "", "Unfiltered - C", "g" })
         EXPECT_FALSE(GetSunMag(unknown).has_value()) << unknown;
+}
+
+// The Sloan-band magnitudes of the Sun follow from its absolute g magnitude
+// and colours; the older values made Afrho 9 % high in g' and 16 % and 32 %
+// low in r' and i'.
+TEST(GetSunMag, SloanBandsFromTheSunsColours)
+{
+    const double g = 5.12 - 31.57;
+    EXPECT_NEAR(GetSunMag("g'")->magnitude, g, 1e-9);
+    EXPECT_NEAR(GetSunMag("r'")->magnitude, g - 0.44, 1e-9);
+    EXPECT_NEAR(GetSunMag("i'")->magnitude, g - 0.44 - 0.11, 1e-9);
 }
 
 TEST(Retsrc, NearestReferenceWavelength)

@@ -170,30 +170,13 @@ void ephem::compute(const QString& date, const QString& time, const QStringList&
     }
     if (options.contains(QStringLiteral("bestt"))) {
         const double reference = sun.pos.longitude * degrees + 180.0;
-        const auto [sunRa, sunDec] = orbcore::sunrade(sun.xy.x, sun.xy.y, sun.pos.obliquity);
-        const auto [later, earlier]
-            = orbcore::riseset(sun.pos.longitude, sunRa, sunDec, longitude, latitude, depression);
-        tz = later;
-        tv = earlier;
-        // Equal limits mean no crossing: either the Sun never gets down to
-        // the depression (no darkness, btime 0) or it never rises to it
-        // (polar night): then the whole UT day is dark and the best time is
-        // the comet's transit.
-        const bool darkAllDay
-            = tz == tv && 90.0 - std::abs(latitude - sunDec) < -depression;
-        if (darkAllDay) {
-            tz = 0;
-            tv = 24;
-        } else if (tz != tv) {
-            for (int i = 0; i < 4; ++i) {
-                const double dz = orbcore::jday(when.year, when.month, when.day, tz) - dayZero;
-                tz = twilightWith(dz + 1.0, longitude, latitude, depression, true);
-            }
-            for (int i = 0; i < 4; ++i) {
-                const double dv = orbcore::jday(when.year, when.month, when.day, tv) - dayZero;
-                tv = twilightWith(dv, longitude, latitude, depression, false);
-            }
-        }
+        const DarkLimits limits = darknessLimits(
+            when.year, when.month, when.day, when.hour, longitude, latitude, depression);
+        // Polar night: the whole UT day is dark and the best time is the
+        // comet's transit. Without darkness the limits stay equal (btime 0).
+        const bool darkAllDay = limits.kind == DarkLimits::DarkAllDay;
+        tz = darkAllDay ? 0.0 : limits.evening;
+        tv = darkAllDay ? 24.0 : limits.morning;
         // The limits as hours of the UT day: unreduced, an evening after 24h
         // (sites far west) or a morning before 0h (far east) would make the
         // choice take daylight for darkness.
@@ -204,6 +187,31 @@ void ephem::compute(const QString& date, const QString& time, const QStringList&
         const double best = orbcore::jday(when.year, when.month, when.day, btime) - dayZero;
         place(best, sunAt(best));
     }
+}
+
+DarkLimits darknessLimits(double year, double month, double day, double hour, double longitude,
+    double latitude, double depression)
+{
+    const Sun sun = sunAt(orbcore::jday(year, month, day, hour) - dayZero);
+    const auto [sunRa, sunDec] = orbcore::sunrade(sun.xy.x, sun.xy.y, sun.pos.obliquity);
+    const auto [later, earlier]
+        = orbcore::riseset(sun.pos.longitude, sunRa, sunDec, longitude, latitude, depression);
+    DarkLimits limits { later, earlier, DarkLimits::Crossing };
+    if (later == earlier) {
+        // No crossing: the Sun's highest altitude tells which side it stays on.
+        limits.kind = 90.0 - std::abs(latitude - sunDec) < -depression ? DarkLimits::DarkAllDay
+                                                                        : DarkLimits::NeverDark;
+        return limits;
+    }
+    for (int i = 0; i < 4; ++i) {
+        const double dz = orbcore::jday(year, month, day, limits.evening) - dayZero;
+        limits.evening = twilightWith(dz + 1.0, longitude, latitude, depression, true);
+    }
+    for (int i = 0; i < 4; ++i) {
+        const double dv = orbcore::jday(year, month, day, limits.morning) - dayZero;
+        limits.morning = twilightWith(dv, longitude, latitude, depression, false);
+    }
+    return limits;
 }
 
 HorizonPlace calcSun(const QString& date, const QString& time, double longitude, double latitude)

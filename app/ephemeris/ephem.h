@@ -61,6 +61,22 @@ public:
         double latitude = 0, double zone = 0, double depression = 18, double epoch = 2000.0);
 };
 
+// The limits of darkness of a UT date (year, month, day, hour of the Sun
+// used) for a site (longitude east, latitude, deg) and a depression of the
+// Sun (deg): the evening end and the morning start of twilight (UT h,
+// unreduced: the evening may exceed 24, the morning be negative), each
+// refined four times with the Sun of that limit. Without a crossing both are
+// riseset's equal value (the Sun's lower transit) and `kind` tells whether
+// the Sun never gets down to the depression or never rises to it.
+struct DarkLimits {
+    enum Kind { Crossing, NeverDark, DarkAllDay };
+    double evening;
+    double morning;
+    Kind kind;
+};
+DarkLimits darknessLimits(double year, double month, double day, double hour, double longitude,
+    double latitude, double depression);
+
 // Horizon position in degrees: azimuth from south through west, altitude.
 struct HorizonPlace {
     double az;

@@ -1,0 +1,175 @@
+#include "planner/ephemgen.h"
+
+#include "catalogue/cataloguesnapshot.h"
+#include "catalogue/comet.h"
+#include "catalogue/designation.h"
+#include "common/numtext.h"
+#include "ephemeris/datetext.h"
+#include "ephemeris/ephem.h"
+#include "planner/plannercomets.h"
+
+#include <cmath>
+
+namespace {
+
+// "2012/4/3": the date text the ephemeris object is computed for.
+QString dateText(const QDate& day)
+{
+    return QString::number(day.year()) + u'/' + QString::number(day.month()) + u'/'
+        + QString::number(day.day());
+}
+
+// "05:23:09": whole hours, minutes and seconds, each truncated.
+QString raText(double ra)
+{
+    const int h = static_cast<int>(ra);
+    const double minutes = (ra - h) * 60.0;
+    const int m = static_cast<int>(minutes);
+    const int s = static_cast<int>((minutes - m) * 60.0);
+    return QString::asprintf("%02d:%02d:%02d", h, m, s);
+}
+
+// "+12:34:56", "-00:30:00": the sign is always written, also for a
+// declination between 0 and -1 degree.
+QString decText(double de)
+{
+    const double a = std::abs(de);
+    const int whole = static_cast<int>(a);
+    const double minutes = (a - whole) * 60.0;
+    const int m = static_cast<int>(minutes);
+    const int s = static_cast<int>((minutes - m) * 60.0);
+    return QString::asprintf("%c%02d:%02d:%02d", std::signbit(de) ? '-' : '+', whole, m, s);
+}
+
+// "2012-04-03.90": the local date with the time as two decimals of the day;
+// a time that rounds to the next day (23:53 or later) is written as that
+// day's .00.
+QString localDateText(const QDateTime& local)
+{
+    const QTime t = local.time();
+    QDate day = local.date();
+    double fraction = RoundHalfAway(t.hour() / 24.0 + t.minute() / 1440.0, 2);
+    if (fraction >= 1.0) {
+        day = day.addDays(1);
+        fraction = 0.0;
+    }
+    return QString::asprintf("%4d-%02d-%05.2f", day.year(), day.month(), day.day() + fraction);
+}
+
+} // namespace
+
+EphemRow EphemRowFor(
+    const comet& entry, const QDateTime& date, const PlannerSite& site, const PlannerLimits& limits)
+{
+    EphemRow row;
+    try {
+        const FoundElements found = entry.FindElements(cvt2time(date));
+        if (found.elements.isEmpty())
+            return row;
+        ephem c; // fresh for every comet and date: no result of another is kept
+        c.readdb(found.elements);
+        row.name = c.name;
+
+        const QDate day = date.date();
+        const QString dayText = dateText(day);
+        c.compute(dayText, QStringLiteral("00:00"), { QStringLiteral("comet"), QStringLiteral("bestt") },
+            site.longitude, site.latitude, 0, limits.depression);
+        if (c.tz == c.tv) {
+            row.outcome = RowOutcome::NoDarkness;
+            return row;
+        }
+        // 0 <= btime < 24: the best moment lies on the UT date itself.
+        const int hours = static_cast<int>(c.btime);
+        const int minutes = static_cast<int>((c.btime - hours) * 60.0);
+        row.best = QDateTime(day, QTime(0, 0), Qt::UTC).addSecs(hours * 3600 + minutes * 60);
+        row.local = row.best.addSecs(std::llround(site.offset * 3600.0));
+        if (!(c.mag < limits.magLimit)) {
+            row.outcome = RowOutcome::Faint;
+            return row;
+        }
+
+        QStringList options { QStringLiteral("comet"), QStringLiteral("extend") };
+        if (limits.phase || limits.forward)
+            options << QStringLiteral("phasec");
+        c.compute(dayText, QString::asprintf("%02d:%02d", hours, minutes), options, site.longitude,
+            site.latitude, 0, limits.depression);
+        row.ra = c.ra;
+        row.de = c.de;
+        row.r = c.r;
+        row.dist = c.dist;
+        row.elong = c.elong;
+        row.mag = c.mag - (limits.phase ? c.phasec : 0.0) - (limits.forward ? c.forwscac : 0.0);
+        row.az = RoundHalfAway(c.az, 1);
+        row.alt = RoundHalfAway(c.alt, 1);
+        row.outcome = row.alt > limits.altLimit ? RowOutcome::Row : RowOutcome::Low;
+    } catch (const InputError&) {
+        row.outcome = RowOutcome::NoElements;
+    }
+    return row;
+}
+
+QString EphemHeader()
+{
+    return QStringLiteral(
+        "  Date        R.A.      Decl.       r      D  Elong m1  Best Time ( A, h ) \n");
+}
+
+QString EphemRowText(const EphemRow& row)
+{
+    return QString::asprintf("%s  %8s  %9s  %6.3f %6.3f %3.0f %4.1f %s ( %5.1f, %4.1f)\n",
+        qPrintable(localDateText(row.local)), qPrintable(raText(row.ra)),
+        qPrintable(decText(row.de)), row.r, row.dist, row.elong, row.mag,
+        qPrintable(row.local.toString(QStringLiteral("HH:mm"))), row.az, row.alt);
+}
+
+EphemTable EphemGen(const PlannerSite& site, const PlannerLimits& limits, int interval, int steps,
+    const QDateTime& start, const QString& comets, const CatalogueSnapshot& catalogue)
+{
+    EphemTable table;
+    for (const PlannerComet& c : LoadPlannerComets(comets, catalogue)) {
+        if (c.entry.elements.isEmpty()) {
+            table.missing << c.destig;
+            continue;
+        }
+        bool headerWritten = false;
+        bool unreadable = false;
+        QDateTime d = start;
+        for (int i = 0; i < steps; ++i, d = d.addDays(interval)) {
+            const EphemRow row = EphemRowFor(c.entry, d, site, limits);
+            if (row.outcome == RowOutcome::NoElements)
+                unreadable = true;
+            if (row.outcome != RowOutcome::Row)
+                continue;
+            if (!headerWritten) {
+                table.text += u'\n' + row.name + u'\n' + EphemHeader();
+                headerWritten = true;
+            }
+            table.text += EphemRowText(row);
+        }
+        if (unreadable)
+            table.missing << c.destig;
+    }
+    return table;
+}
+
+EphemTable EphemGen(const PlannerSite& site, const PlannerLimits& limits, int interval, int steps,
+    const QDateTime& start, const QString& comets)
+{
+    return EphemGen(site, limits, interval, steps, start, comets, CatalogueSnapshot::Read());
+}
+
+QList<SkyComet> PlotGen(const PlannerSite& site, const PlannerLimits& limits, const QDateTime& date,
+    const QString& comets, const CatalogueSnapshot& catalogue, QStringList* missing)
+{
+    QList<SkyComet> sky;
+    for (const PlannerComet& c : LoadPlannerComets(comets, catalogue)) {
+        const EphemRow row = EphemRowFor(c.entry, date, site, limits);
+        if (row.outcome == RowOutcome::NoElements && missing)
+            *missing << c.destig;
+        if (row.outcome != RowOutcome::Row)
+            continue;
+        const QString destig = DestigFromName(row.name);
+        sky << SkyComet { destig.isEmpty() ? c.destig : destig, row.ra, row.de };
+    }
+    return sky;
+}

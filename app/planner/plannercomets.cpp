@@ -1,0 +1,52 @@
+#include "planner/plannercomets.h"
+
+#include "catalogue/cataloguesnapshot.h"
+#include "catalogue/designation.h"
+
+namespace {
+
+// Name fields of the element list that the planner leaves out.
+const QStringList& leftOut()
+{
+    static const QStringList names = [] {
+        QStringList n;
+        for (const QChar letter : QStringLiteral("ABCEFGHKLNPQRSTUVW"))
+            n << QStringLiteral("D/1993 F2-") + letter + QStringLiteral(" (Shoemaker-Levy)");
+        n << QStringLiteral("1I/`Oumuamua") << QStringLiteral("2I/Borisov");
+        return n;
+    }();
+    return names;
+}
+
+} // namespace
+
+QStringList PlannerDesignations(const QString& comets, const CatalogueSnapshot& catalogue)
+{
+    QStringList designations;
+    if (comets.trimmed().isEmpty()) {
+        for (const QString& line : catalogue.elementLines()) {
+            const QString name = line.mid(102, 57).trimmed();
+            if (name.isEmpty() || leftOut().contains(name))
+                continue;
+            designations << DestigFromName(name);
+        }
+        return designations;
+    }
+    for (const QString& piece : comets.split(u',')) {
+        const QString typed = piece.trimmed();
+        if (!typed.isEmpty() && !leftOut().contains(typed))
+            designations << typed;
+    }
+    return designations;
+}
+
+QList<PlannerComet> LoadPlannerComets(const QString& comets, const CatalogueSnapshot& catalogue)
+{
+    QList<PlannerComet> list;
+    for (const QString& destig : PlannerDesignations(comets, catalogue)) {
+        PlannerComet c { destig, {} };
+        c.entry.LoadComet(destig, catalogue);
+        list << c;
+    }
+    return list;
+}

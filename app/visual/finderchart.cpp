@@ -6,6 +6,7 @@
 
 #include <QStringView>
 #include <array>
+#include <charconv>
 #include <cmath>
 #include <optional>
 
@@ -164,11 +165,27 @@ private:
     QList<QPair<int, int>> spans_;
 };
 
+// A whole cell as a number (a leading "+" allowed); nothing when it is not
+// one. Qt's general reader costs more than the projection of the star.
 std::optional<double> cellNumber(QStringView cell)
 {
-    bool ok = false;
-    const double v = cell.toDouble(&ok);
-    if (!ok || !std::isfinite(v))
+    char buffer[40];
+    qsizetype n = cell.size();
+    if (n == 0 || n >= qsizetype(sizeof buffer))
+        return std::nullopt;
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = cell[i].unicode();
+        if (c > 127)
+            return std::nullopt;
+        buffer[i] = char(c);
+    }
+    const char* begin = buffer;
+    const char* end = buffer + n;
+    if (*begin == '+')
+        ++begin;
+    double v = 0.0;
+    const auto [ptr, ec] = std::from_chars(begin, end, v);
+    if (ec != std::errc() || ptr != end || !std::isfinite(v))
         return std::nullopt;
     return v;
 }

@@ -10,12 +10,12 @@
 
 // One aperture of the growth curve.
 struct AfrhoRow {
-    QString comet; // the comet as named in the record ("C/2020 F3", "2P")
+    QString comet {}; // the comet as named in the record ("C/2020 F3", "2P")
     double jd = 0.0; // Julian Date of the observation (written to 5 decimals)
     double r = 0.0; // distance from the Sun, AU (3 decimals)
     double delta = 0.0; // distance from the Earth, AU (3 decimals)
     double phase = 0.0; // phase angle, degrees (2 decimals)
-    QString band; // filter band: C, B, V, R, I, g', r', i'
+    QString band {}; // filter band: C, B, V, R, I, g', r', i'
     double radiusKm = 0.0; // aperture radius at the comet, km (truncated)
     double afrho = 0.0; // Afρ, cm (1 decimal)
     double error = 0.0; // its error, cm (1 decimal)

@@ -2,7 +2,9 @@
 
 #include <QFile>
 #include <fitsio.h>
+#include <cstdlib>
 #include <limits>
+#include <optional>
 #include <new>
 
 namespace {
@@ -34,20 +36,48 @@ FitsImageFile failed(FitsImageFile out, const QString& why)
     return out;
 }
 
+// The primary HDU of an opened file. `available` is the size of a memory
+// file: CFITSIO's memory driver does not notice data that end before the
+// image does, so the size is checked before the pixels are read.
+FitsImageFile readPrimary(FitsHandle& file, std::optional<double> available = std::nullopt);
+
 } // namespace
 
 FitsImageFile ReadFitsImage(const QString& path)
 {
-    FitsImageFile out;
     FitsHandle file;
     int status = 0;
     const QByteArray name = QFile::encodeName(path);
     if (ffdkopn(&file.fptr, name.constData(), READONLY, &status)) {
         file.fptr = nullptr;
-        return failed(
-            out, QStringLiteral("not a readable FITS file (%1)").arg(fitsErrorText(status)));
+        return failed(FitsImageFile {},
+            QStringLiteral("not a readable FITS file (%1)").arg(fitsErrorText(status)));
     }
+    return readPrimary(file);
+}
 
+FitsImageFile ReadFitsImageData(const QByteArray& data)
+{
+    // CFITSIO reads the caller's buffer in place; a read-only memory file
+    // is never written or grown, so the const data is safe to hand over.
+    void* buffer = const_cast<char*>(data.constData());
+    size_t size = size_t(data.size());
+    FitsHandle file;
+    int status = 0;
+    if (fits_open_memfile(&file.fptr, "memory", READONLY, &buffer, &size, 0, nullptr, &status)) {
+        file.fptr = nullptr;
+        return failed(FitsImageFile {},
+            QStringLiteral("not a readable FITS file (%1)").arg(fitsErrorText(status)));
+    }
+    return readPrimary(file, double(data.size()));
+}
+
+namespace {
+
+FitsImageFile readPrimary(FitsHandle& file, std::optional<double> available)
+{
+    FitsImageFile out;
+    int status = 0;
     int nkeys = 0;
     if (fits_get_hdrspace(file.fptr, &nkeys, nullptr, &status))
         return failed(
@@ -100,6 +130,24 @@ FitsImageFile ReadFitsImage(const QString& path)
         plane = 1;
         out.status = FitsImageFile::Status::GreenPlane;
     }
+    // Undefined pixels become NaN, which the statistics leave out: NaN of a
+    // floating-point image passes through unchanged, an integer image's BLANK
+    // value is replaced (checking costs time, so only when there is one).
+    int bitpix = 0;
+    fits_get_img_type(file.fptr, &bitpix, &status);
+    const bool blanks = status == 0 && bitpix > 0 && out.header.contains(QStringLiteral("BLANK"));
+    status = 0;
+    if (available) {
+        // The data read end with the plane read (in double: no overflow).
+        LONGLONG dataStart = 0;
+        const double bytes = double(std::abs(bitpix) / 8) * double(img.cols) * double(img.rows)
+            * double(plane + 1);
+        if (fits_get_hduaddrll(file.fptr, nullptr, &dataStart, nullptr, &status) || bitpix == 0
+            || double(dataStart) + bytes > *available)
+            return failed(out,
+                QStringLiteral("the image data cannot be read, the file may be truncated (%1)")
+                    .arg(fitsErrorText(status ? status : END_OF_FILE)));
+    }
     try {
         img.pixels.resize(img.size());
     } catch (const std::bad_alloc&) {
@@ -109,13 +157,6 @@ FitsImageFile ReadFitsImage(const QString& path)
     if (naxis == 3)
         first[2] = plane + 1;
     int anynul = 0;
-    // Undefined pixels become NaN, which the statistics leave out: NaN of a
-    // floating-point image passes through unchanged, an integer image's BLANK
-    // value is replaced (checking costs time, so only when there is one).
-    int bitpix = 0;
-    fits_get_img_type(file.fptr, &bitpix, &status);
-    const bool blanks = status == 0 && bitpix > 0 && out.header.contains(QStringLiteral("BLANK"));
-    status = 0;
     float nulval = blanks ? std::numeric_limits<float>::quiet_NaN() : 0.0f;
     if (fits_read_pixll(file.fptr, TFLOAT, first.data(), LONGLONG(img.size()), &nulval,
             img.pixels.data(), &anynul, &status))
@@ -125,3 +166,5 @@ FitsImageFile ReadFitsImage(const QString& path)
     out.image = std::move(img);
     return out;
 }
+
+} // namespace

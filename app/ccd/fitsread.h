@@ -6,6 +6,7 @@
 #include "ccd/fitscards.h"
 #include "ccd/imagearray.h"
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
 
@@ -29,3 +30,7 @@ struct FitsImageFile {
 // cannot change what is opened. A three-axis cube with a single plane gives
 // that plane as an ordinary image.
 FitsImageFile ReadFitsImage(const QString& path);
+
+// The same for the bytes of a whole FITS file held in memory (CFITSIO's
+// read-only memory file): a FITS answer that never touches the disk.
+FitsImageFile ReadFitsImageData(const QByteArray& data);

@@ -43,9 +43,19 @@ std::optional<QString> readTextFile(const QString& path)
 
 bool appendText(const QString& path, const QString& text)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
-        return false;
-    const QByteArray data = text.toUtf8();
-    return file.write(data) == data.size();
+    // The old content and the text go to a new file that replaces the old
+    // one, so an append cut short (a crash, a full disk) leaves the old
+    // content or the old content and the whole text, never a part of it.
+    QByteArray data;
+    QFile old(path);
+    if (old.exists()) {
+        if (!old.open(QIODevice::ReadOnly))
+            return false;
+        data = old.readAll();
+        if (old.error() != QFileDevice::NoError)
+            return false;
+        old.close();
+    }
+    data += text.toUtf8();
+    return writeFileAtomic(path, data);
 }

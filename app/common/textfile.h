@@ -15,5 +15,9 @@ bool writeTextAtomic(const QString& path, const QString& text, QString* error = 
 // The whole file as UTF-8 text, or nullopt when it cannot be opened.
 std::optional<QString> readTextFile(const QString& path);
 
-// Appends `text` (UTF-8) to the file, creating it when missing.
+// Appends `text` (UTF-8) to the file, creating it when missing. The file is
+// rewritten whole (as writeFileAtomic does), so a crash during the append
+// leaves either the old content or the old content followed by all of
+// `text`: a record line is appended whole or not at all. Returns false, the
+// file unchanged, when it could not be read or written.
 bool appendText(const QString& path, const QString& text);

@@ -1,0 +1,47 @@
+// A FITS file read from memory gives what the same file gives from disk;
+// bytes that are not a whole FITS file are refused with a reason.
+#include "ccd/fitsread.h"
+#include "support/workdir.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+
+namespace {
+
+QByteArray fileBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+class FitsFromMemory : public testing::TestWithParam<const char*> { };
+
+TEST_P(FitsFromMemory, ReadsAsFromTheFile)
+{
+    const QString path = testData(QString::fromLatin1(GetParam()));
+    const FitsImageFile disk = ReadFitsImage(path);
+    const FitsImageFile memory = ReadFitsImageData(fileBytes(path));
+    ASSERT_EQ(disk.status, FitsImageFile::Status::Image) << qPrintable(disk.error);
+    EXPECT_EQ(memory.status, disk.status);
+    EXPECT_EQ(memory.header.cards(), disk.header.cards());
+    EXPECT_EQ(memory.axes, disk.axes);
+    EXPECT_EQ(memory.image.cols, disk.image.cols);
+    EXPECT_EQ(memory.image.rows, disk.image.rows);
+    EXPECT_TRUE(memory.image.pixels == disk.image.pixels);
+}
+
+INSTANTIATE_TEST_SUITE_P(RealFrames, FitsFromMemory,
+    testing::Values("ccd/LT_RATCam_20120312_39_R100.fits", "ccd/ccdproc_sip-wcs.fit"));
+
+TEST(FitsFromMemory, TruncatedDataIsRefused)
+{
+    const QByteArray whole = fileBytes(testData("ccd/ccdproc_sip-wcs.fit"));
+    for (const qsizetype size :
+        { qsizetype(0), qsizetype(100), qsizetype(2880), whole.size() / 2 }) {
+        const FitsImageFile read = ReadFitsImageData(whole.left(size));
+        EXPECT_EQ(read.status, FitsImageFile::Status::Failed) << size << " bytes";
+        EXPECT_FALSE(read.error.isEmpty());
+    }
+}

@@ -1,11 +1,11 @@
 #include "ccd/fitsread.h"
 
 #include <QFile>
-#include <fitsio.h>
 #include <cstdlib>
+#include <fitsio.h>
 #include <limits>
-#include <optional>
 #include <new>
+#include <optional>
 
 namespace {
 

@@ -1,0 +1,229 @@
+#include "analysis/analysisrows.h"
+
+#include "catalogue/comet.h"
+#include "config/reftables.h"
+#include "ephemeris/datetext.h"
+#include "ephemeris/ephem.h"
+#include "ephemeris/inputerror.h"
+#include "records/icqcode.h"
+
+#include <QDate>
+
+#include <cmath>
+#include <cstdio>
+
+KindList InitialKinds()
+{
+    return { { QStringLiteral("ccd"), 1, QStringLiteral("o,circle") },
+        { QStringLiteral("vis"), 1, QStringLiteral("s,square") },
+        { QStringLiteral("mpct"), 1, QStringLiteral("v,triangle_down") },
+        { QStringLiteral("mpcn"), 1, QStringLiteral("^,triangle_up") } };
+}
+
+QString MarkerLetter(const QString& marker)
+{
+    return marker.section(u',', 0, 0);
+}
+
+AnalysisSettings InitialSettings()
+{
+    return { 0, 0, 0, 1.0, 0, 0, 0, 0, 1.0, 0, 4.0, 0, 0, 10 };
+}
+
+std::optional<double> CalendarJday(const QString& date)
+{
+    const QStringList f = date.split(u'/');
+    if (f.size() != 3)
+        return std::nullopt;
+    bool okY = false, okM = false, okD = false;
+    const int year = f[0].trimmed().toInt(&okY);
+    const int month = f[1].trimmed().toInt(&okM);
+    const double day = f[2].trimmed().toDouble(&okD);
+    if (!okY || !okM || !okD || !std::isfinite(day) || month < 1 || month > 12 || day < 1.0)
+        return std::nullopt;
+    if (!QDate(year, month, static_cast<int>(std::floor(day))).isValid())
+        return std::nullopt;
+    try {
+        return eDatetoJday(date);
+    } catch (const InputError&) {
+        return std::nullopt;
+    }
+}
+
+QString ColorFromEnd(const QStringList& colors, int i)
+{
+    if (colors.isEmpty())
+        return {};
+    const int n = static_cast<int>(colors.size());
+    return colors[n - 1 - (i % n)];
+}
+
+ReturnList updItems(
+    const ReturnList& returns, const QStringList& present, const QStringList& colors)
+{
+    ReturnList out;
+    for (const ReturnEntry& entry : returns)
+        if (present.contains(entry.label))
+            out << entry;
+    for (const QString& label : present) {
+        bool known = false;
+        for (const ReturnEntry& entry : out)
+            known = known || entry.label == label;
+        if (known)
+            continue;
+        QString color;
+        for (qsizetype i = colors.size() - 1; i >= 0 && color.isEmpty(); --i) {
+            bool used = false;
+            for (const ReturnEntry& entry : out)
+                used = used || entry.color == colors[i];
+            if (!used)
+                color = colors[i];
+        }
+        if (color.isEmpty())
+            color = ColorFromEnd(colors, static_cast<int>(out.size()));
+        out << ReturnEntry { label, 1, color };
+    }
+    return out;
+}
+
+ObserverList updObs(const ObserverList& observers, const QStringList& present)
+{
+    ObserverList out;
+    for (const auto& entry : observers)
+        if (present.contains(entry.first))
+            out << entry;
+    for (const QString& code : present) {
+        bool known = false;
+        for (const auto& entry : out)
+            known = known || entry.first == code;
+        if (!known)
+            out << qMakePair(code, 1);
+    }
+    return out;
+}
+
+namespace {
+
+// Index of the perihelion nearest to `jd`; the earlier of two equally near.
+qsizetype nearest(const PerihelionTable& table, double jd)
+{
+    qsizetype best = -1;
+    for (qsizetype i = 0; i < table.size(); ++i)
+        if (best < 0 || std::abs(jd - table[i].jd) < std::abs(jd - table[best].jd))
+            best = i;
+    return best;
+}
+
+} // namespace
+
+SortResult sort(const QStringList& lines, const comet& entry, bool newData,
+    const ObserverList& observers, const ReturnList& returns)
+{
+    SortResult out;
+    out.returns = returns;
+
+    // The perihelion table, and one ephemeris object per element set.
+    QList<ephem> orbits;
+    for (const QString& key : entry.perihelions) {
+        const std::optional<double> jd = CalendarJday(key);
+        if (!jd)
+            continue;
+        ephem orbit;
+        try {
+            orbit.readdb(entry.elements.value(key), 0, 0);
+        } catch (const InputError&) {
+            continue;
+        }
+        out.perihelions << PerihelionEntry { *jd, key.section(u'/', 0, 0),
+            entry.elements.value(key) };
+        orbits << orbit;
+    }
+    if (out.returns.isEmpty())
+        for (const PerihelionEntry& p : out.perihelions)
+            out.returns << ReturnEntry { p.label, 0, QString() };
+
+    const QStringList options = { QStringLiteral("comet"), QStringLiteral("extend") };
+    QStringList labels, codes;
+    out.rows.reserve(lines.size());
+    icqcode record;
+    for (const QString& line : lines) {
+        if (line.trimmed().isEmpty() || !record.decode_icq(line))
+            continue;
+        const std::optional<double> jd = CalendarJday(record.date);
+        const qsizetype p = jd ? nearest(out.perihelions, *jd) : -1;
+        if (p < 0) {
+            ++out.dropped;
+            continue;
+        }
+        ephem& orbit = orbits[p];
+        try {
+            orbit.compute(record.date, QStringLiteral("00:00"), options);
+        } catch (const InputError&) {
+            ++out.dropped;
+            continue;
+        }
+        if (!std::isfinite(orbit.r) || !std::isfinite(orbit.dist) || orbit.r <= 0.0
+            || orbit.dist <= 0.0 || !std::isfinite(orbit.phase)) {
+            ++out.dropped;
+            continue;
+        }
+        AnalysisRow row;
+        row.jd = *jd;
+        row.days = *jd - out.perihelions[p].jd;
+        row.r = orbit.r;
+        row.logr = std::log10(orbit.r);
+        row.ret = out.perihelions[p].label;
+        row.kind = record.otype;
+        row.observer = record.obscode;
+        row.mag = record.mag;
+        row.dist = orbit.dist;
+        row.phase = orbit.phase;
+        row.uncsign = record.uncsign;
+        row.negsign = record.negsign;
+        if (!labels.contains(row.ret))
+            labels << row.ret;
+        if (!codes.contains(row.observer))
+            codes << row.observer;
+        out.rows << row;
+    }
+    if (out.dropped > 0) {
+        std::printf("%d observation lines dropped: date or position unusable\n", out.dropped);
+        std::fflush(stdout);
+    }
+
+    if (newData) {
+        out.returns.clear();
+        for (qsizetype i = 0; i < labels.size(); ++i)
+            out.returns << ReturnEntry { labels[i], 1,
+                ColorFromEnd(Colorlist(), static_cast<int>(i)) };
+    } else {
+        out.returns = updItems(out.returns, labels, Colorlist());
+    }
+    out.observers = updObs(observers, codes);
+    return out;
+}
+
+FormulaList magparams(const QStringList& texts)
+{
+    FormulaList out;
+    for (const QString& text : texts) {
+        const QStringList f = text.split(u',');
+        bool okH = false, okN = false, okF = true, okT = true;
+        Formula formula;
+        if (f.size() >= 5) {
+            formula.h0 = f[1].trimmed().toDouble(&okH);
+            formula.n = f[2].trimmed().toDouble(&okN);
+            const QString from = f[3].trimmed(), to = f[4].trimmed();
+            formula.from = from == u"inf" ? -9999.0 : from.toDouble(&okF);
+            formula.to = to == u"inf" ? 9999.0 : to.toDouble(&okT);
+        }
+        if (!okH || !okN || !okF || !okT || !std::isfinite(formula.h0)
+            || !std::isfinite(formula.n)) {
+            std::printf("skipped magnitude parameters that cannot be read: %s\n", qPrintable(text));
+            std::fflush(stdout);
+            continue;
+        }
+        out << formula;
+    }
+    return out;
+}

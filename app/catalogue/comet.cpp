@@ -155,9 +155,15 @@ void comet::choose(const QString& designation, const QStringList& cometDataLines
         }
     }
 
-    perihelions = elements.keys();
-    std::stable_sort(perihelions.begin(), perihelions.end(),
-        [](const QString& a, const QString& b) { return keyOrder(a) < keyOrder(b); });
+    // Oldest first; each key is read once, not at every comparison.
+    QList<std::pair<std::tuple<double, double, double>, QString>> order;
+    order.reserve(elements.size());
+    for (auto it = elements.cbegin(); it != elements.cend(); ++it)
+        order.append({ keyOrder(it.key()), it.key() });
+    std::stable_sort(order.begin(), order.end(),
+        [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& entry : order)
+        perihelions << entry.second;
 
     magparams = params;
     if (magparams.isEmpty() && last && last->h0 != 0.0) {

@@ -1,20 +1,68 @@
 #include "catalogue/elementline.h"
 
-#include <QRegularExpression>
+#include <QStringList>
+
 #include <algorithm>
+#include <charconv>
 #include <cstdarg>
 #include <cstdio>
 
 namespace {
 
-QStringList blankSplit(const QString& text)
+bool isBlank(QChar c)
 {
-    static const QRegularExpression blanks(QStringLiteral("\\s+"));
-    return text.split(blanks, Qt::SkipEmptyParts);
+    const char16_t u = c.unicode();
+    return u == ' ' || u == '\t' || u == '\n' || u == '\v' || u == '\f' || u == '\r';
 }
 
+// The blank-separated words of a text (blanks: space, tab, line and page
+// ends), without empty words.
+QStringList blankSplit(const QString& text)
+{
+    QStringList words;
+    qsizetype i = 0;
+    const qsizetype n = text.size();
+    while (i < n) {
+        while (i < n && isBlank(text[i]))
+            ++i;
+        const qsizetype start = i;
+        while (i < n && !isBlank(text[i]))
+            ++i;
+        if (i > start)
+            words << text.sliced(start, i - start);
+    }
+    return words;
+}
+
+// The ASCII text of a short word, or false when it is longer than `size` - 1
+// characters or not ASCII (such words are left to Qt's readers).
+bool asciiWord(const QString& text, char* out, qsizetype size)
+{
+    if (text.size() >= size)
+        return false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t u = text[i].unicode();
+        if (u >= 0x80)
+            return false;
+        out[i] = static_cast<char>(u);
+    }
+    out[text.size()] = '\0';
+    return true;
+}
+
+// A number word as QString::toDouble reads it; the digits of an element
+// line go through std::from_chars, which rounds exactly as Qt does and
+// is far quicker.
 bool readReal(const QString& text, double& value)
 {
+    char buffer[48];
+    if (asciiWord(text, buffer, sizeof buffer) && text.size() > 0 && buffer[0] != '+'
+        && buffer[0] != 'i' && buffer[0] != 'n' && buffer[0] != 'I' && buffer[0] != 'N') {
+        const char* end = buffer + text.size();
+        const auto [stop, error] = std::from_chars(buffer, end, value);
+        if (error == std::errc() && stop == end)
+            return true;
+    }
     bool ok = false;
     value = text.toDouble(&ok);
     return ok;
@@ -22,6 +70,13 @@ bool readReal(const QString& text, double& value)
 
 bool readWhole(const QString& text, int& value)
 {
+    char buffer[16];
+    if (asciiWord(text, buffer, sizeof buffer) && text.size() > 0 && buffer[0] != '+') {
+        const char* end = buffer + text.size();
+        const auto [stop, error] = std::from_chars(buffer, end, value);
+        if (error == std::errc() && stop == end)
+            return true;
+    }
     bool ok = false;
     value = text.toInt(&ok);
     return ok;

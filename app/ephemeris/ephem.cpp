@@ -189,8 +189,48 @@ void ephem::compute(const QString& date, const QString& time, const QStringList&
     }
 }
 
+namespace {
+
+// The limits depend on the date and the site only, and a table asks for the
+// same few dates for every comet: the most recent results are kept.
+struct DarkKey {
+    double year, month, day, hour, longitude, latitude, depression;
+    bool operator==(const DarkKey&) const = default;
+};
+struct DarkMemo {
+    static constexpr int size = 16;
+    DarkKey keys[size] {};
+    DarkLimits values[size] {};
+    int used = 0;
+    int next = 0;
+};
+
+DarkLimits computeDarknessLimits(double year, double month, double day, double hour,
+    double longitude, double latitude, double depression);
+
+} // namespace
+
 DarkLimits darknessLimits(double year, double month, double day, double hour, double longitude,
     double latitude, double depression)
+{
+    thread_local DarkMemo memo;
+    const DarkKey key { year, month, day, hour, longitude, latitude, depression };
+    for (int i = 0; i < memo.used; ++i)
+        if (memo.keys[i] == key)
+            return memo.values[i];
+    const DarkLimits limits
+        = computeDarknessLimits(year, month, day, hour, longitude, latitude, depression);
+    memo.keys[memo.next] = key;
+    memo.values[memo.next] = limits;
+    memo.next = (memo.next + 1) % DarkMemo::size;
+    memo.used = std::min(memo.used + 1, DarkMemo::size);
+    return limits;
+}
+
+namespace {
+
+DarkLimits computeDarknessLimits(double year, double month, double day, double hour,
+    double longitude, double latitude, double depression)
 {
     const Sun sun = sunAt(orbcore::jday(year, month, day, hour) - dayZero);
     const auto [sunRa, sunDec] = orbcore::sunrade(sun.xy.x, sun.xy.y, sun.pos.obliquity);
@@ -213,6 +253,8 @@ DarkLimits darknessLimits(double year, double month, double day, double hour, do
     }
     return limits;
 }
+
+} // namespace
 
 HorizonPlace calcSun(const QString& date, const QString& time, double longitude, double latitude)
 {

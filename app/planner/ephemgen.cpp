@@ -8,7 +8,10 @@
 #include "ephemeris/ephem.h"
 #include "planner/plannercomets.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <string>
 
 namespace {
 
@@ -19,32 +22,40 @@ QString dateText(const QDate& day)
         + QString::number(day.day());
 }
 
+// printf-style text of a row's column (C rounding of the exact binary value).
+template <typename... Args> std::string printed(const char* format, Args... args)
+{
+    char text[64];
+    const int n = std::snprintf(text, sizeof text, format, args...);
+    return std::string(text, std::clamp(n, 0, int(sizeof text) - 1));
+}
+
 // "05:23:09": whole hours, minutes and seconds, each truncated.
-QString raText(double ra)
+std::string raText(double ra)
 {
     const int h = static_cast<int>(ra);
     const double minutes = (ra - h) * 60.0;
     const int m = static_cast<int>(minutes);
     const int s = static_cast<int>((minutes - m) * 60.0);
-    return QString::asprintf("%02d:%02d:%02d", h, m, s);
+    return printed("%02d:%02d:%02d", h, m, s);
 }
 
 // "+12:34:56", "-00:30:00": the sign is always written, also for a
 // declination between 0 and -1 degree.
-QString decText(double de)
+std::string decText(double de)
 {
     const double a = std::abs(de);
     const int whole = static_cast<int>(a);
     const double minutes = (a - whole) * 60.0;
     const int m = static_cast<int>(minutes);
     const int s = static_cast<int>((minutes - m) * 60.0);
-    return QString::asprintf("%c%02d:%02d:%02d", std::signbit(de) ? '-' : '+', whole, m, s);
+    return printed("%c%02d:%02d:%02d", std::signbit(de) ? '-' : '+', whole, m, s);
 }
 
 // "2012-04-03.90": the local date with the time as two decimals of the day;
 // a time that rounds to the next day (23:53 or later) is written as that
 // day's .00.
-QString localDateText(const QDateTime& local)
+std::string localDateText(const QDateTime& local)
 {
     const QTime t = local.time();
     QDate day = local.date();
@@ -53,7 +64,7 @@ QString localDateText(const QDateTime& local)
         day = day.addDays(1);
         fraction = 0.0;
     }
-    return QString::asprintf("%4d-%02d-%05.2f", day.year(), day.month(), day.day() + fraction);
+    return printed("%4d-%02d-%05.2f", day.year(), day.month(), day.day() + fraction);
 }
 
 } // namespace
@@ -116,10 +127,13 @@ QString EphemHeader()
 
 QString EphemRowText(const EphemRow& row)
 {
-    return QString::asprintf("%s  %8s  %9s  %6.3f %6.3f %3.0f %4.1f %s ( %5.1f, %4.1f)\n",
-        qPrintable(localDateText(row.local)), qPrintable(raText(row.ra)),
-        qPrintable(decText(row.de)), row.r, row.dist, row.elong, row.mag,
-        qPrintable(row.local.toString(QStringLiteral("HH:mm"))), row.az, row.alt);
+    char text[160];
+    const int n = std::snprintf(text, sizeof text,
+        "%s  %8s  %9s  %6.3f %6.3f %3.0f %4.1f %02d:%02d ( %5.1f, %4.1f)\n",
+        localDateText(row.local).c_str(), raText(row.ra).c_str(), decText(row.de).c_str(), row.r,
+        row.dist, row.elong, row.mag, row.local.time().hour(), row.local.time().minute(), row.az,
+        row.alt);
+    return QString::fromLatin1(text, std::clamp(n, 0, int(sizeof text) - 1));
 }
 
 EphemTable EphemGen(const PlannerSite& site, const PlannerLimits& limits, int interval, int steps,

@@ -1,0 +1,123 @@
+// The planner's computations on the real element list of 2026: the
+// ephemeris table of every comet for 4 weekly dates (files read inside the
+// loop, with a 1 MB CometData.dat and 200 MagParams.dat lines), and the
+// night diagram's data (the sky list, the night times, 50 curves and the
+// background).
+#include "catalogue/cataloguefiles.h"
+#include "catalogue/cataloguesnapshot.h"
+#include "catalogue/designation.h"
+#include "catalogue/elementline.h"
+#include "planner/ephemgen.h"
+#include "planner/nightdiagram.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+QByteArray realList()
+{
+    QFile file(QStringLiteral(OLVEK_BENCH_DATA "/catalogue/CometEls_epoch2026-01-03.txt"));
+    if (!file.open(QIODevice::ReadOnly)) {
+        std::fprintf(stderr, "missing benchmark data: %s\n", qUtf8Printable(file.fileName()));
+        std::exit(1);
+    }
+    return file.readAll();
+}
+
+// ./config-files/ in a temporary working directory: the real list, earlier
+// returns of its periodic comets (every 6 years back) up to 1 MB, and 200
+// MagParams.dat lines (open ranges for 100 listed comets, 100 others).
+class Catalogue {
+public:
+    Catalogue()
+        : previous_(QDir::currentPath())
+    {
+        QDir(dir_.path()).mkpath(QStringLiteral("config-files"));
+        QDir::setCurrent(dir_.path());
+        const QByteArray list = realList();
+        QList<QByteArray> lines = list.split('\n');
+        lines.removeAll(QByteArray());
+        QByteArray cometData;
+        for (int back = 6; cometData.size() < 1024 * 1024; back += 6) {
+            for (const QByteArray& line : lines) {
+                const QString destig = DestigFromName(NameField(QString::fromLatin1(line)));
+                if (destig.isEmpty() || !destig.left(4).contains(u'P'))
+                    continue;
+                QByteArray earlier = line;
+                earlier.replace(14, 4, QByteArray::number(line.mid(14, 4).toInt() - back));
+                cometData += earlier + '\n';
+            }
+        }
+        QByteArray params;
+        for (int i = 0; i < 100; ++i) {
+            const QString destig = DestigFromName(NameField(QString::fromLatin1(lines[i * 10])));
+            params += destig.toUtf8() + ",9.0,3.0,inf,inf\n";
+            params += "C/2030 A" + QByteArray::number(i) + ",9.0,3.0,-100,100\n";
+        }
+        write(kElementsPath, list);
+        write(kCometDataPath, cometData);
+        write(kCustomElementsPath, {});
+        write(kMagParamsPath, params);
+        cometDataBytes = cometData.size();
+    }
+    ~Catalogue() { QDir::setCurrent(previous_); }
+    qsizetype cometDataBytes = 0;
+
+private:
+    static void write(const char* path, const QByteArray& data)
+    {
+        QFile file(QString::fromLatin1(path));
+        if (file.open(QIODevice::WriteOnly))
+            file.write(data);
+    }
+    QTemporaryDir dir_;
+    QString previous_;
+};
+
+const PlannerSite prague { 14.42, 50.08, 1.0 };
+const QDateTime start(QDate(2026, 1, 3), QTime(0, 0), Qt::UTC);
+
+void BM_EphemGenWholeList4Weeks(benchmark::State& state)
+{
+    const Catalogue files;
+    qsizetype rows = 0;
+    for (auto _ : state) {
+        const EphemTable table = EphemGen(prague, {}, 7, 4, start, QString());
+        rows = table.text.count(u'\n');
+        benchmark::DoNotOptimize(rows);
+    }
+    state.counters["lines"] = static_cast<double>(rows);
+    state.counters["CometData_bytes"] = static_cast<double>(files.cometDataBytes);
+}
+BENCHMARK(BM_EphemGenWholeList4Weeks)->Unit(benchmark::kMillisecond);
+
+void BM_NightDiagramData(benchmark::State& state)
+{
+    const Catalogue files;
+    PlannerLimits limits;
+    limits.depression = 6.0;
+    limits.altLimit = 5.0;
+    qsizetype points = 0;
+    for (auto _ : state) {
+        const QList<SkyComet> sky
+            = PlotGen(prague, limits, start, QString(), CatalogueSnapshot::Read());
+        const NightTimes night = GenerateTimes(2026, 1, 3, 0, prague.longitude, prague.latitude, 1);
+        const QList<DiagCurve> curves = DiagPlotList(
+            2026, 1, 3, prague.longitude, prague.latitude, 1, night, sky.mid(0, 50));
+        const DiagPicture picture = GenerateDiag(night);
+        points = 0;
+        for (const DiagCurve& c : curves)
+            points += c.x.size();
+        benchmark::DoNotOptimize(picture.ticks.size());
+    }
+    state.counters["points"] = static_cast<double>(points);
+}
+BENCHMARK(BM_NightDiagramData)->Unit(benchmark::kMillisecond);
+
+} // namespace

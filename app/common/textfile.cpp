@@ -41,7 +41,7 @@ std::optional<QString> readTextFile(const QString& path)
     return QString::fromUtf8(file.readAll());
 }
 
-bool appendText(const QString& path, const QString& text)
+bool appendText(const QString& path, const QString& text, QString* error)
 {
     // The old content and the text go to a new file that replaces the old
     // one, so an append cut short (a crash, a full disk) leaves the old
@@ -49,13 +49,15 @@ bool appendText(const QString& path, const QString& text)
     QByteArray data;
     QFile old(path);
     if (old.exists()) {
-        if (!old.open(QIODevice::ReadOnly))
+        if (old.open(QIODevice::ReadOnly))
+            data = old.readAll();
+        if (!old.isOpen() || old.error() != QFileDevice::NoError) {
+            if (error)
+                *error = old.errorString();
             return false;
-        data = old.readAll();
-        if (old.error() != QFileDevice::NoError)
-            return false;
+        }
         old.close();
     }
     data += text.toUtf8();
-    return writeFileAtomic(path, data);
+    return writeFileAtomic(path, data, error);
 }

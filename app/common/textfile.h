@@ -19,5 +19,6 @@ std::optional<QString> readTextFile(const QString& path);
 // rewritten whole (as writeFileAtomic does), so a crash during the append
 // leaves either the old content or the old content followed by all of
 // `text`: a record line is appended whole or not at all. Returns false, the
-// file unchanged, when it could not be read or written.
-bool appendText(const QString& path, const QString& text);
+// file unchanged (and the reason in `error`), when it could not be read or
+// written.
+bool appendText(const QString& path, const QString& text, QString* error = nullptr);

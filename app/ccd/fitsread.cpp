@@ -58,10 +58,15 @@ FitsImageFile ReadFitsImage(const QString& path)
 
 FitsImageFile ReadFitsImageData(const QByteArray& data)
 {
-    // CFITSIO reads the caller's buffer in place; a read-only memory file
-    // is never written or grown, so the const data is safe to hand over.
-    void* buffer = const_cast<char*>(data.constData());
-    size_t size = size_t(data.size());
+    // CFITSIO reads whole 2880-byte records, past the end of a buffer whose
+    // last record is short: a copy padded with zeros to whole records keeps
+    // every read inside it (the data themselves are checked against the
+    // size given).
+    constexpr qsizetype kRecord = 2880;
+    QByteArray padded = data;
+    padded.append((kRecord - data.size() % kRecord) % kRecord, '\0');
+    void* buffer = padded.data();
+    size_t size = size_t(padded.size());
     FitsHandle file;
     int status = 0;
     if (fits_open_memfile(&file.fptr, "memory", READONLY, &buffer, &size, 0, nullptr, &status)) {

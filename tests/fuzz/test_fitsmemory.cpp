@@ -45,3 +45,16 @@ TEST(FitsFromMemory, TruncatedDataIsRefused)
         EXPECT_FALSE(read.error.isEmpty());
     }
 }
+
+TEST(FitsFromMemory, LastRecordCutAfterTheDataReads)
+{
+    // 4 header records and 100 x 50 16-bit pixels: the data end 1520 bytes
+    // before the end of the last record.
+    const QByteArray whole = fileBytes(testData("ccd/ccdproc_sip-wcs.fit"));
+    const FitsImageFile full = ReadFitsImageData(whole);
+    const FitsImageFile cut = ReadFitsImageData(whole.left(4 * 2880 + 100 * 50 * 2));
+    ASSERT_EQ(cut.status, FitsImageFile::Status::Image) << qPrintable(cut.error);
+    EXPECT_TRUE(cut.image.pixels == full.image.pixels);
+    EXPECT_EQ(ReadFitsImageData(whole.left(4 * 2880 + 100 * 50 * 2 - 1)).status,
+        FitsImageFile::Status::Failed);
+}

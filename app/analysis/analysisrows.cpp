@@ -5,9 +5,13 @@
 #include "ephemeris/datetext.h"
 #include "ephemeris/ephem.h"
 #include "ephemeris/inputerror.h"
+#include "orbcore/orbcore.h"
 #include "records/icqcode.h"
 
 #include <QDate>
+#include <QSet>
+
+#include <charconv>
 
 #include <cmath>
 #include <cstdio>
@@ -30,24 +34,69 @@ AnalysisSettings InitialSettings()
     return { 0, 0, 0, 1.0, 0, 0, 0, 0, 1.0, 0, 4.0, 0, 0, 10 };
 }
 
+namespace {
+
+// A whole number of the text (blanks around it allowed); nothing otherwise.
+std::optional<int> wholeNumber(QStringView text)
+{
+    text = text.trimmed();
+    if (text.isEmpty() || text.size() > 9)
+        return std::nullopt;
+    int value = 0;
+    qsizetype i = 0;
+    const bool negative = text[0] == u'-';
+    if (negative || text[0] == u'+')
+        ++i;
+    if (i == text.size())
+        return std::nullopt;
+    for (; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (c < u'0' || c > u'9')
+            return std::nullopt;
+        value = value * 10 + (c - u'0');
+    }
+    return negative ? -value : value;
+}
+
+// A real number of the text (blanks around it allowed); nothing otherwise.
+std::optional<double> realNumber(QStringView text)
+{
+    text = text.trimmed();
+    char buffer[32];
+    if (text.isEmpty() || text.size() >= qsizetype(sizeof buffer))
+        return std::nullopt;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (c > 127)
+            return std::nullopt;
+        buffer[i] = static_cast<char>(c);
+    }
+    const char* first = buffer[0] == '+' ? buffer + 1 : buffer;
+    double value = 0.0;
+    const auto [end, error] = std::from_chars(first, buffer + text.size(), value);
+    if (error != std::errc() || end != buffer + text.size())
+        return std::nullopt;
+    return value;
+}
+
+} // namespace
+
 std::optional<double> CalendarJday(const QString& date)
 {
-    const QStringList f = date.split(u'/');
-    if (f.size() != 3)
+    const QStringView text(date);
+    const qsizetype a = text.indexOf(u'/');
+    const qsizetype b = a < 0 ? -1 : text.indexOf(u'/', a + 1);
+    if (b < 0 || text.indexOf(u'/', b + 1) >= 0)
         return std::nullopt;
-    bool okY = false, okM = false, okD = false;
-    const int year = f[0].trimmed().toInt(&okY);
-    const int month = f[1].trimmed().toInt(&okM);
-    const double day = f[2].trimmed().toDouble(&okD);
-    if (!okY || !okM || !okD || !std::isfinite(day) || month < 1 || month > 12 || day < 1.0)
+    const auto year = wholeNumber(text.first(a));
+    const auto month = wholeNumber(text.sliced(a + 1, b - a - 1));
+    const auto day = realNumber(text.sliced(b + 1));
+    if (!year || !month || !day || !std::isfinite(*day) || *month < 1 || *month > 12 || *day < 1.0)
         return std::nullopt;
-    if (!QDate(year, month, static_cast<int>(std::floor(day))).isValid())
+    if (!QDate(*year, *month, static_cast<int>(std::floor(*day))).isValid())
         return std::nullopt;
-    try {
-        return eDatetoJday(date);
-    } catch (const InputError&) {
-        return std::nullopt;
-    }
+    // The Julian Date eDatetoJday gives for the same three fields.
+    return orbcore::jday(*year, *month, *day, 0);
 }
 
 QString ColorFromEnd(const QStringList& colors, int i)
@@ -143,7 +192,8 @@ SortResult sort(const QStringList& lines, const comet& entry, bool newData,
             out.returns << ReturnEntry { p.label, 0, QString() };
 
     const QStringList options = { QStringLiteral("comet"), QStringLiteral("extend") };
-    QStringList labels, codes;
+    QStringList labels, codes; // in order of first appearance
+    QSet<QString> seenLabels, seenCodes;
     out.rows.reserve(lines.size());
     icqcode record;
     for (const QString& line : lines) {
@@ -180,10 +230,14 @@ SortResult sort(const QStringList& lines, const comet& entry, bool newData,
         row.phase = orbit.phase;
         row.uncsign = record.uncsign;
         row.negsign = record.negsign;
-        if (!labels.contains(row.ret))
+        if (!seenLabels.contains(row.ret)) {
+            seenLabels << row.ret;
             labels << row.ret;
-        if (!codes.contains(row.observer))
+        }
+        if (!seenCodes.contains(row.observer)) {
+            seenCodes << row.observer;
             codes << row.observer;
+        }
         out.rows << row;
     }
     if (out.dropped > 0) {

@@ -9,20 +9,30 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
-#include <QSet>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <vector>
 
 namespace {
 
 int distinctLogr(const AnalysisRows& rows)
 {
-    QSet<double> values;
+    std::vector<double> values;
+    values.reserve(rows.size());
     for (const AnalysisRow& row : rows)
-        values << row.logr;
-    return static_cast<int>(values.size());
+        values.push_back(row.logr);
+    std::sort(values.begin(), values.end());
+    return static_cast<int>(std::unique(values.begin(), values.end()) - values.begin());
+}
+
+bool twoDistinctLogr(const AnalysisRows& rows)
+{
+    for (const AnalysisRow& row : rows)
+        if (row.logr != rows[0].logr)
+            return true;
+    return false;
 }
 
 void printRows(const AnalysisRows& rows)
@@ -40,67 +50,102 @@ std::optional<FitResult> FitRows(
     const AnalysisRows& rows, std::optional<double> slope, int minOffsetRows)
 {
     const int count = static_cast<int>(rows.size());
-    if (count < 3 || (!slope && distinctLogr(rows) < 2))
+    if (count < 3 || (!slope && !twoDistinctLogr(rows)))
         return std::nullopt;
 
-    // Observers with their own offset: columns 2.. (or 1.. with a fixed
-    // slope) of the normal equations.
-    QHash<QString, int> column;
+    // The offset column of every row (-1: the shared b = 0): observers with
+    // at least minOffsetRows rows, in order of first appearance.
+    std::vector<int> offsetOf(rows.size(), -1);
     QStringList offsetObservers;
-    QList<int> offsetCounts;
-    const int base = slope ? 1 : 2;
+    std::vector<int> offsetCounts;
     if (minOffsetRows > 0) {
-        QHash<QString, int> perObserver;
-        for (const AnalysisRow& row : rows)
-            ++perObserver[row.observer];
-        for (const AnalysisRow& row : rows) {
-            const int n = perObserver.value(row.observer);
-            if (n >= minOffsetRows && !column.contains(row.observer)) {
-                column.insert(row.observer, base + static_cast<int>(offsetObservers.size()));
-                offsetObservers << row.observer;
-                offsetCounts << n;
+        QHash<QString, int> id;
+        std::vector<int> perObserver;
+        std::vector<int> idOf(rows.size());
+        for (qsizetype i = 0; i < rows.size(); ++i) {
+            const auto it = id.constFind(rows[i].observer);
+            if (it == id.constEnd()) {
+                idOf[i] = static_cast<int>(perObserver.size());
+                id.insert(rows[i].observer, idOf[i]);
+                perObserver.push_back(0);
+            } else {
+                idOf[i] = it.value();
             }
+            ++perObserver[idOf[i]];
+        }
+        std::vector<int> column(perObserver.size(), -1);
+        for (qsizetype i = 0; i < rows.size(); ++i) {
+            const int o = idOf[i];
+            if (perObserver[o] < minOffsetRows)
+                continue;
+            if (column[o] < 0) {
+                column[o] = static_cast<int>(offsetCounts.size());
+                offsetObservers << rows[i].observer;
+                offsetCounts.push_back(perObserver[o]);
+            }
+            offsetOf[i] = column[o];
         }
     }
-    const int k = static_cast<int>(offsetObservers.size());
-    const int size = base + k;
+    const int k = static_cast<int>(offsetCounts.size());
+    const int m = slope ? 1 : 2; // H0, and the slope when it is free
 
-    // Normal equations N p = u, accumulated row by row. Each row touches
-    // H0, the slope and at most one offset column.
-    Eigen::MatrixXd normal = Eigen::MatrixXd::Zero(size + 1, size + 1);
-    Eigen::VectorXd rhs = Eigen::VectorXd::Zero(size + 1);
-    for (const AnalysisRow& row : rows) {
-        const double x = 2.5 * row.logr;
-        const double y = slope ? row.mag - *slope * x : row.mag;
-        const int c = column.value(row.observer, -1);
-        normal(0, 0) += 1.0;
-        rhs(0) += y;
-        if (!slope) {
-            normal(0, 1) += x;
-            normal(1, 1) += x * x;
-            rhs(1) += x * y;
-        }
+    // Normal equations, accumulated row by row in blocks: A (H0 and the
+    // slope), B (those against each offset) and the diagonal D of the
+    // offsets (their row counts), with right-hand sides u and v. Each row
+    // touches A, u and at most one column of B, D and v.
+    double a00 = 0, a01 = 0, a11 = 0, u0 = 0, u1 = 0;
+    Eigen::MatrixXd b = Eigen::MatrixXd::Zero(m, k);
+    Eigen::VectorXd d = Eigen::VectorXd::Zero(k);
+    Eigen::VectorXd v = Eigen::VectorXd::Zero(k);
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        const double x = 2.5 * rows[i].logr;
+        const double y = slope ? rows[i].mag - *slope * x : rows[i].mag;
+        a00 += 1.0;
+        a01 += x;
+        a11 += x * x;
+        u0 += y;
+        u1 += x * y;
+        const int c = offsetOf[i];
         if (c >= 0) {
-            normal(0, c) += 1.0;
-            if (!slope)
-                normal(1, c) += x;
-            normal(c, c) += 1.0;
-            rhs(c) += y;
+            b(0, c) += 1.0;
+            if (m == 2)
+                b(1, c) += x;
+            d(c) += 1.0;
+            v(c) += y;
         }
     }
-    Eigen::MatrixXd full = normal.selfadjointView<Eigen::Upper>();
-    // The constraint sum over rows of the offsets = 0 (a Lagrange row).
-    for (int j = 0; j < k; ++j) {
-        full(size, base + j) = offsetCounts[j];
-        full(base + j, size) = offsetCounts[j];
+    Eigen::MatrixXd system(m, m);
+    Eigen::VectorXd right(m);
+    if (m == 2) {
+        system << a00, a01, a01, a11;
+        right << u0, u1;
+    } else {
+        system << a00;
+        right << u0;
     }
-    const int unknowns = k > 0 ? size + 1 : size;
-    const Eigen::MatrixXd system = full.topLeftCorner(unknowns, unknowns);
-    const Eigen::VectorXd u = rhs.head(unknowns);
-    const Eigen::VectorXd p = system.partialPivLu().solve(u);
-    // A singular system (the slope or an offset not determined by the rows)
-    // shows as a solution that is not finite or does not satisfy it.
-    if (!p.allFinite() || (system * p - u).norm() > 1e-8 * (system.norm() * p.norm() + u.norm()))
+    // With the constraint sum_k d_k b_k = 0 (multiplier l), the offsets are
+    // b = D^-1 (v - B' p) - l and l = (sum v - s' p) / M with s = B 1 and
+    // M = sum d; what is left for p is the small system S p = r.
+    double total = 0.0, sumV = 0.0;
+    Eigen::VectorXd s = Eigen::VectorXd::Zero(m);
+    if (k > 0) {
+        const Eigen::VectorXd dInverse = d.cwiseInverse();
+        total = d.sum();
+        sumV = v.sum();
+        s = b.rowwise().sum();
+        system -= b * dInverse.asDiagonal() * b.transpose() - s * s.transpose() / total;
+        right -= b * dInverse.cwiseProduct(v) - s * (sumV / total);
+    }
+    const Eigen::FullPivLU<Eigen::MatrixXd> lu(system);
+    if (lu.rank() < m)
+        return std::nullopt;
+    const Eigen::VectorXd p = lu.solve(right);
+    Eigen::VectorXd offsets = Eigen::VectorXd::Zero(k);
+    if (k > 0) {
+        const double multiplier = (sumV - s.dot(p)) / total;
+        offsets = (v - b.transpose() * p).cwiseQuotient(d).array() - multiplier;
+    }
+    if (!p.allFinite() || !offsets.allFinite())
         return std::nullopt;
 
     FitResult fit;
@@ -110,17 +155,18 @@ std::optional<FitResult> FitRows(
     double sum = 0.0;
     fit.from = rows[0].days;
     fit.to = rows[0].days;
-    for (const AnalysisRow& row : rows) {
-        const int c = column.value(row.observer, -1);
-        const double model = fit.h0 + 2.5 * fit.n * row.logr + (c >= 0 ? p(c) : 0.0);
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        const AnalysisRow& row = rows[i];
+        const int c = offsetOf[i];
+        const double model = fit.h0 + 2.5 * fit.n * row.logr + (c >= 0 ? offsets(c) : 0.0);
         sum += (row.mag - model) * (row.mag - model);
         fit.from = std::min(fit.from, row.days);
         fit.to = std::max(fit.to, row.days);
     }
     fit.dispersion = std::sqrt(sum / count);
     for (int j = 0; j < k; ++j)
-        fit.offsets << ObserverOffset { offsetObservers[j], p(base + j), offsetCounts[j] };
-    if (!std::isfinite(fit.h0) || !std::isfinite(fit.n) || !std::isfinite(fit.dispersion))
+        fit.offsets << ObserverOffset { offsetObservers[j], offsets(j), offsetCounts[j] };
+    if (!std::isfinite(fit.dispersion))
         return std::nullopt;
     return fit;
 }
@@ -135,8 +181,9 @@ AnalysisResult Analysis(const AnalysisRows& rows, const AnalysisSettings& settin
         std::optional<double> slope;
         if (settings.value(kFixedSlope) != 0)
             slope = settings.value(kSlopeValue, 4.0);
-        out.counts << FitCount { static_cast<int>(rows.size()), distinctLogr(rows) };
-        if (const auto fit = FitRows(rows, slope, minOffset))
+        const auto fit = FitRows(rows, slope, minOffset);
+        out.counts << FitCount { static_cast<int>(rows.size()), fit ? 0 : distinctLogr(rows) };
+        if (fit)
             out.fits << *fit;
         return out;
     }
@@ -152,8 +199,8 @@ AnalysisResult Analysis(const AnalysisRows& rows, const AnalysisSettings& settin
         const AnalysisRows& part = side == 0 ? before : after;
         if (part.isEmpty())
             continue;
-        out.counts << FitCount { static_cast<int>(part.size()), distinctLogr(part) };
         auto fit = FitRows(part, std::nullopt, minOffset);
+        out.counts << FitCount { static_cast<int>(part.size()), fit ? 0 : distinctLogr(part) };
         if (!fit) {
             printRows(part);
             continue;

@@ -23,7 +23,8 @@ struct FitResult {
     QList<ObserverOffset> offsets; // with the observer-offset option
 };
 
-// What the fit saw on one side: rows and distinct logr values.
+// What the fit saw on one side: rows and, when it could not be fitted,
+// the distinct logr values.
 struct FitCount {
     int rows = 0;
     int distinctLogr = 0;

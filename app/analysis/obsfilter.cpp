@@ -121,16 +121,18 @@ FilterResult filtered_obs(const FormulaList& formulas, const AnalysisRows& rows,
     const bool border = settings.value(kBorderFilter) != 0;
     const double band = settings.value(kBorderBand, 1.0);
 
-    for (AnalysisRow row : rows) {
-        const double x = RowField(row, kind);
+    out.included.reserve(rows.size());
+    for (const AnalysisRow& source : rows) {
+        const double x = RowField(source, kind);
         if (!(out.range.from <= x && x <= out.range.to))
             continue;
-        if (excludeUncertain && (row.uncsign == u":" || row.negsign == u":"))
+        if (excludeUncertain && (source.uncsign == u":" || source.negsign == u":"))
             continue;
-        if (excludeNegative && (row.uncsign == u"[" || row.negsign == u"["))
+        if (excludeNegative && (source.uncsign == u"[" || source.negsign == u"["))
             continue;
-        if (!enabledReturns.contains(row.ret))
+        if (!enabledReturns.contains(source.ret))
             continue;
+        AnalysisRow row = source;
         if (corrections.distance == 1)
             row.mag -= 5.0 * std::log10(row.dist);
         if (corrections.phase == 1)

@@ -4,6 +4,29 @@ namespace {
 
 constexpr int kCardLength = 80;
 
+// Whether a card's value is a string without its closing quote. wcslib's
+// header parser carries such a string on into the next card and writes it
+// past the end of its fixed-size fields.
+bool unclosedString(const QByteArray& card)
+{
+    if (card.size() < 10 || card[8] != '=' || card[9] != ' ')
+        return false;
+    qsizetype i = 10;
+    while (i < card.size() && card[i] == ' ')
+        ++i;
+    if (i >= card.size() || card[i] != '\'')
+        return false;
+    for (++i; i < card.size(); ++i) {
+        if (card[i] != '\'')
+            continue;
+        if (i + 1 < card.size() && card[i + 1] == '\'')
+            ++i; // a doubled quote stands for one quote
+        else
+            return false;
+    }
+    return true;
+}
+
 QString padCard(QString card)
 {
     if (card.size() > kCardLength)
@@ -150,6 +173,8 @@ QByteArray FitsHeader::text() const
         for (char& ch : b)
             if (static_cast<unsigned char>(ch) < 32 || static_cast<unsigned char>(ch) > 126)
                 ch = '?';
+        if (unclosedString(b))
+            b.fill(' ');
         out += b;
     }
     out += padCard(QStringLiteral("END")).toLatin1();

@@ -37,7 +37,8 @@ public:
     void setString(const QString& key, const QString& value);
 
     // The header as one block of 80-character cards closed by an END card,
-    // as wcslib reads it. Non-ASCII characters become '?'.
+    // as wcslib reads it. Non-ASCII characters become '?'; a card whose
+    // string value has no closing quote (a damaged card) becomes blanks.
     QByteArray text() const;
 
     // One card a line, without an END card (the header display).

@@ -85,7 +85,10 @@ std::optional<SkyProjection> SkyProjection::FromHeader(const FitsHeader& header,
     impl->initialised = true;
     int fixStat[NWCSFIX];
     wcsfix(7, nullptr, &impl->wcs, fixStat);
-    if (wcsset(&impl->wcs) != 0) {
+    // celfix and cylfix set the WCS up themselves. When that failed (a
+    // singular matrix), a second wcsset fails again and loses the matrices
+    // the first one allocated.
+    if (fixStat[CELFIX] > 0 || fixStat[CYLFIX] > 0 || wcsset(&impl->wcs) != 0) {
         fail(error, QStringLiteral("the header's world coordinate system is not valid"));
         return std::nullopt;
     }

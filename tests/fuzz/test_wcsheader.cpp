@@ -1,0 +1,75 @@
+// Damaged FITS headers on their way to wcslib: a string value without its
+// closing quote, a linear matrix that cannot be inverted.
+#include "ccd/fitscards.h"
+#include "ccd/fitsread.h"
+#include "ccd/skycoords.h"
+#include "support/workdir.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+
+namespace {
+
+FitsHeader realHeader()
+{
+    const FitsImageFile file = ReadFitsImage(testData("ccd/ccdproc_sip-wcs.fit"));
+    EXPECT_FALSE(file.header.isEmpty());
+    return file.header;
+}
+
+struct CardCase {
+    const char* name;
+    const char* card;
+    bool blanked;
+};
+
+class HeaderTextCard : public testing::TestWithParam<CardCase> { };
+
+TEST_P(HeaderTextCard, UnclosedStringsAreBlanked)
+{
+    const CardCase& c = GetParam();
+    const QByteArray text = FitsHeader({ QString::fromLatin1(c.card) }).text();
+    const QByteArray card = text.left(80);
+    if (c.blanked)
+        EXPECT_EQ(card, QByteArray(80, ' '));
+    else
+        EXPECT_EQ(card.trimmed(), QByteArray(c.card).trimmed());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cards, HeaderTextCard,
+    testing::Values(CardCase { "unclosed_empty", "CUNIT2  = '", true },
+        CardCase { "unclosed_text", "OBJECT  = 'C/2020 F3 / a comment", true },
+        CardCase { "closed", "OBJECT  = 'C/2020 F3' / a comment", false },
+        CardCase { "doubled_quote_closed", "OBSERVER= 'O''Neil'", false },
+        CardCase { "doubled_quote_unclosed", "OBSERVER= 'O''Neil", true },
+        CardCase { "number", "EXPTIME =                120.0", false },
+        CardCase { "comment_card", "COMMENT   it's a note", false }),
+    [](const testing::TestParamInfo<CardCase>& info) { return std::string(info.param.name); });
+
+TEST(DamagedHeader, UnclosedStringDoesNotReachTheNextCard)
+{
+    // wcslib carried the unclosed string on into the next card, past the
+    // end of its unit field.
+    QString error;
+    EXPECT_FALSE(SkyProjection::FromHeader(FitsHeader({ "CUNIT2  = '", "?'" }), &error));
+    EXPECT_FALSE(error.isEmpty());
+
+    // The other cards of a real header still give its world coordinates.
+    QStringList cards = realHeader().cards();
+    cards.insert(5, QStringLiteral("OBJECT  = 'C/2020 F3"));
+    EXPECT_TRUE(SkyProjection::FromHeader(FitsHeader(cards)));
+}
+
+TEST(DamagedHeader, SingularMatrixIsRefused)
+{
+    // A PC matrix that cannot be inverted, found by fuzzing.
+    QFile file(testData("fuzz/fits_image/singular-matrix"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const FitsImageFile image = ReadFitsImageData(file.readAll());
+    ASSERT_FALSE(image.header.isEmpty());
+    QString error;
+    EXPECT_FALSE(SkyProjection::FromHeader(image.header, &error));
+    EXPECT_EQ(error, "the header's world coordinate system is not valid");
+}
+
+} // namespace

@@ -9,10 +9,10 @@
 inline constexpr double kGrowthCurve = -100.0;
 
 struct PlotRecord {
-    QList<double> x; // visual: Argelander degrees; CCD: aperture radii at the comet (km)
-    QList<double> y; // visual: corrected star magnitudes; CCD: comet magnitudes
-    QList<double> lineX; // visual: x of the fitted line; CCD: the radii again
-    QList<double> lineY; // visual: y of the fitted line; CCD: the quadratic fit
+    QList<double> x {}; // visual: Argelander degrees; CCD: aperture radii at the comet (km)
+    QList<double> y {}; // visual: corrected star magnitudes; CCD: comet magnitudes
+    QList<double> lineX {}; // visual: x of the fitted line; CCD: the radii again
+    QList<double> lineY {}; // visual: y of the fitted line; CCD: the quadratic fit
     double mag = 0.0; // visual: the comet magnitude; CCD: kGrowthCurve
     QString title {}; // comet, date, time and observer code joined by blanks
     QList<double> afrad {}; // CCD: radii below the Afρ limit (km)

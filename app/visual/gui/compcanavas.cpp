@@ -21,20 +21,19 @@ QCPGraph* Series(QCPAxisRect* rect, const DatedPoints& points, const QString& na
     graph->setName(name);
     graph->setLineStyle(QCPGraph::lsNone);
     graph->setScatterStyle(QCPScatterStyle(shape, color, color, 7));
-    graph->setData(
-        Keys(points), QVector<double>(points.values.cbegin(), points.values.cend()), true);
+    graph->setData(Keys(points), QVector<double>(points.values.cbegin(), points.values.cend()));
     return graph;
 }
 
-// The finite value range of the graphs with a margin; a unit range round 0
-// when there is nothing to show.
-QCPRange ValueRange(const QList<QCPGraph*>& graphs)
+// The finite value range of the graphs' points between the dates, with a
+// margin; a unit range when there is nothing to show.
+QCPRange ValueRange(const QList<QCPGraph*>& graphs, const QCPRange& dates)
 {
     bool found = false;
     QCPRange range;
     for (QCPGraph* graph : graphs) {
         for (auto it = graph->data()->constBegin(); it != graph->data()->constEnd(); ++it) {
-            if (!std::isfinite(it->value))
+            if (!std::isfinite(it->value) || !dates.contains(it->key))
                 continue;
             if (!found) {
                 range = QCPRange(it->value, it->value);
@@ -92,7 +91,7 @@ CompCanavas::CompCanavas(QWidget* parent, const CobsPlot& plot)
     upperX->setTickLabels(false); // the dates are read on the lower plot
     upperY->setLabel(QStringLiteral("Total coma magnitude"));
     upperY->setRangeReversed(true);
-    upperY_ = ValueRange({ own, ccd, visual, curve });
+    upperY_ = ValueRange({ own, ccd, visual, curve }, dates_);
 
     ownComa
         = Series(lower, c.ownComa, QStringLiteral("Your obs."), QCPScatterStyle::ssCircle, Qt::red);
@@ -106,7 +105,7 @@ CompCanavas::CompCanavas(QWidget* parent, const CobsPlot& plot)
     lowerX->setTickLabelRotation(30);
     lowerX->setLabel(QStringLiteral("Date"));
     lowerY->setLabel(QStringLiteral("Coma diameter"));
-    lowerY_ = ValueRange({ ownComa, ccdComa, visualComa });
+    lowerY_ = ValueRange({ ownComa, ccdComa, visualComa }, dates_);
 
     // The legend of the upper plot, in its upper right corner.
     upperLegend = legend;

@@ -29,7 +29,7 @@ QCPGraph* Scatter(QCustomPlot* plot, QCPAxis* y, const QList<double>& xs, const 
     graph->setLineStyle(QCPGraph::lsNone);
     graph->setScatterStyle(QCPScatterStyle(shape, color, Qt::white, size));
     graph->setData(
-        QVector<double>(xs.cbegin(), xs.cend()), QVector<double>(ys.cbegin(), ys.cend()), true);
+        QVector<double>(xs.cbegin(), xs.cend()), QVector<double>(ys.cbegin(), ys.cend()));
     return graph;
 }
 
@@ -60,7 +60,7 @@ VisObsCanvas::VisObsCanvas(QWidget* parent, const PlotRecord& plot)
     line = addGraph(xAxis, yAxis);
     line->setPen(QPen(Qt::blue, 1.5));
     line->setData(QVector<double>(plot.lineX.cbegin(), plot.lineX.cend()),
-        QVector<double>(plot.lineY.cbegin(), plot.lineY.cend()), true);
+        QVector<double>(plot.lineY.cbegin(), plot.lineY.cend()));
 
     xAxis->setLabel(growth ? QStringLiteral("Radius (km)") : QStringLiteral("Argelander degree"));
     yAxis->setLabel(QStringLiteral("Magnitude"));

@@ -89,6 +89,7 @@ CompCanavas::CompCanavas(QWidget* parent, const CobsPlot& plot)
     QCPAxis* upperY = upper->axis(QCPAxis::atLeft);
     DateAxis(upperX);
     upperX->setTickLabels(false); // the dates are read on the lower plot
+    upperX->setTicks(false);
     upperY->setLabel(QStringLiteral("Total coma magnitude"));
     upperY->setRangeReversed(true);
     upperY_ = ValueRange({ own, ccd, visual, curve }, dates_);

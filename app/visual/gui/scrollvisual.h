@@ -1,15 +1,10 @@
-// The visual observation workspace: a scroll area holding the workspace widget `w`.
-// For now the workspace is an empty page; the main window installs it as its
-// central widget and uses its class name for the status bar.
+// The visual observation workspace as the main window installs it: a scroll
+// area holding the workspace widget `w`.
 #pragma once
 
-#include <QScrollArea>
+#include "visual/gui/visualwindow.h"
 
-class Visual : public QWidget {
-    Q_OBJECT
-public:
-    explicit Visual(QWidget* parent = nullptr);
-};
+#include <QScrollArea>
 
 class ScrollVisual : public QScrollArea {
     Q_OBJECT

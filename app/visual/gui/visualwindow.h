@@ -1,0 +1,92 @@
+// The visual observation workspace: the comet, date and time, a finder chart
+// on which comparison stars are picked and coma and tail measured, the
+// estimate choices, and "Process obs." which reduces the estimates, checks
+// them and shows the ICQ record in the output dialog.
+#pragma once
+
+#include "ccd/fitscards.h"
+#include "stars/stardata.h"
+#include "visual/chartpicks.h"
+#include "visual/finderchart.h"
+#include "visual/gui/vismeasure.h"
+#include "visual/reduction.h"
+
+#include <QList>
+#include <QPointF>
+#include <QStringList>
+#include <QWidget>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTextEdit;
+class VisMapDialog;
+
+class Visual : public QWidget {
+    Q_OBJECT
+public:
+    explicit Visual(QWidget* parent = nullptr);
+
+    // Left column.
+    QPushButton* newObsButton = nullptr;
+    QLineEdit* nameEdit = nullptr; // "Comet name", read-only
+    QLineEdit* dateEdit = nullptr; // "Date YYYY/MM/DD"
+    QLineEdit* timeEdit = nullptr; // "Time HH:MM (UT)"
+    QComboBox* methodCombo = nullptr;
+    QLineEdit* comaEdit = nullptr;
+    QComboBox* dcCombo = nullptr;
+    QLineEdit* tailEdit = nullptr;
+    QLineEdit* paEdit = nullptr;
+    QPushButton* mapButton = nullptr;
+    QComboBox* measureCombo = nullptr;
+    QPushButton* refButton = nullptr;
+    QComboBox* obsTypeCombo = nullptr;
+    QPushButton* processButton = nullptr;
+    QComboBox* extinctionCombo = nullptr;
+    QTextEdit* commentBox = nullptr;
+    // Right column: the chart with its toolbar, and the information labels.
+    VisMapDialog* map = nullptr;
+    QList<QLabel*> infoLabels; // distance, r, altitude, Sun, Moon
+
+    // Window state.
+    ChartPicks picks; // `refstars` with the chart position of each
+    QStringList mapparam; // chart parameters; empty before the first chart
+    ChartRows vizdata; // cached catalogue rows of the chart
+    FitsHeader header; // the chart's TAN header
+    QList<ChartStar> pickable; // `starlist`: pickable stars
+    QList<ChartDot> supplementary; // and the supplementary ones
+    QString uidate, uitime; // date and time of the last chart
+    ComaMeasure coma; // `coma_lst`
+    QList<QPointF> tail_lst; // comet chart position, then the tail's end
+    bool shift_is_held = false;
+
+    // What the last "Process obs." handed to the output dialog: the record
+    // text, the readable text with the observer, the reduction (the plot)
+    // and the plot's title.
+    QString lastRecord, lastReadable, lastTitle;
+    VisualReduction lastReduction;
+
+public slots:
+    void button_click_new(); // "New observation"
+    void onDateTime(); // a click or key release in the date or time field
+    void button_click_mapp(); // "Map parameters"
+    void button_click_stars(); // "Reference stars"
+    void button_click_calc(); // "Process obs."
+    // A mouse press on the chart, in chart coordinates.
+    void chartPressed(double x, double y, Qt::MouseButton button, Qt::KeyboardModifiers modifiers);
+
+    // Chart set-up for the comet, date and time of the fields (labels,
+    // parameters, and the chart when they changed).
+    void MapInit();
+    // Draws the chart of `mapparam` anew; picks, coma and tail are dropped.
+    void MapPlot();
+
+private:
+    void measureComa(QPointF p);
+    void measureTail(QPointF p);
+    void pickStar(QPointF p, bool unpick);
+    void askNextMeasure(VisMeasure::After after);
+    void showOutput(const QString& obscode);
+    static QString markKey(QPointF p);
+};

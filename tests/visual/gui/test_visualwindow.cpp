@@ -1,0 +1,514 @@
+// The visual workspace with a fake VizieR that answers generated Tycho-2
+// rows round the requested centre: chart, picks, coma, tail, "Process obs."
+// and the record line, checked column by column against one built here by
+// hand; the chart's dialogs; un-picking; pictures of the workspace.
+#include "ccd/skycoords.h"
+#include "common/numtext.h"
+#include "support/fakeserver.h"
+#include "support/modalwatch.h"
+#include "support/scripteddialogs.h"
+#include "support/workdir.h"
+#include "visual/gui/mapdialog.h"
+#include "visual/gui/scrollvisual.h"
+#include "visual/gui/vismapdialog.h"
+#include "visual/gui/vismeasure.h"
+#include "visual/reduction.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTextEdit>
+#include <QUrlQuery>
+#include <QtTest>
+#include <cmath>
+
+class TestVisualWindow : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void layoutAndStartTexts();
+    void wholeObservationOfNeowise();
+    void dateAndTimeFields_data();
+    void dateAndTimeFields();
+    void newObservationRefusesUnknownComet();
+    void unpickWithShift();
+    void noStarNearTheClick();
+    void thirdComaClickStartsAgain();
+    void mapParametersDialog();
+    void mapParametersRedrawChart();
+    void equipmentErrorGivesNoChart();
+
+private:
+    TempWorkDir* work_ = nullptr;
+    ScriptedDialogs* shown_ = nullptr;
+    FakeServer* server_ = nullptr;
+};
+
+namespace {
+
+const QString kShots = QStringLiteral("/tmp/shots/visualchart/");
+
+// Chart positions (1-degree-wide charts scale them) and magnitudes of the
+// named stars of every generated answer; the designations are TYC 101-1-1 ...
+struct NamedStar {
+    double x, y, mag, bt;
+};
+const NamedStar kNamed[] = {
+    { 700, 500, 3.5, 4.0 },
+    { 1300, 600, 4.6, 5.3 },
+    { 900, 1000, 5.2, 5.5 },
+    { 1600, 1200, 4.9, 5.0 },
+};
+
+// A Tycho-2 answer in the service's layout for the box of the request: the
+// named stars at their chart positions and 40 fainter ones spread over the
+// chart, away from them.
+QByteArray tychoAnswer(const QString& query)
+{
+    const QUrlQuery q(query);
+    const QStringList c = q.queryItemValue("-c").split(',');
+    const double ra = c.value(0).toDouble(), de = c.value(1).toDouble();
+    const double field = q.queryItemValue("-c.bd").toDouble();
+    const FitsHeader h = ChartHeader(ra, de, field);
+    QByteArray out = "#\n#   VizieR Astronomical Server (fake)\n#\n"
+                     "_r       _RAJ2000     _DEJ2000     VTmag  BTmag  TYC1 TYC2  T\n"
+                     "         \"deg\"        \"deg\"        mag    mag             \n"
+                     "-------- ------------ ------------ ------ ------ ---- ----- -\n";
+    auto row = [&](double x, double y, double vt, double bt, int tyc1) {
+        const auto w = PixToWorld(h, x, y);
+        out += QString::asprintf("%8.6f %12.8f %+12.8f %6.3f %6.3f %4d %5d %1d\n", 0.001 * tyc1,
+            w->ra, w->de, vt, bt, tyc1, 1, 1)
+                   .toUtf8();
+    };
+    int n = 101;
+    for (const NamedStar& s : kNamed)
+        row(s.x, s.y, s.mag, s.bt, n++);
+    for (int i = 0; i < 40; ++i)
+        row(80 + (i % 8) * 260, 60 + (i / 8) * 300, 5.5 + 0.01 * i, 6.0, 200 + i);
+    return out + "#END#\n";
+}
+
+void writeConfig(const TempWorkDir& work, const QString& telescope, const QString& eyepiece)
+{
+    work.write("config-files/settings.dat",
+        ("NOV01;Ivan;Novak\n5;2;1;60000;3;2;7;100;0;0;0;0;0\nLjubljana;14.5;46.05;300;1\n"
+            + telescope + "\n" + eyepiece + "\n;;;;;;;;\n")
+            .toUtf8());
+    QFile elements(testData("records/Elements.txt"));
+    QVERIFY(elements.open(QIODevice::ReadOnly));
+    work.write("config-files/Elements.txt", elements.readAll());
+    work.write("config-files/CustomElements.dat", "");
+}
+
+// Right mouse button on the chart at chart position (x, y).
+void rightClick(Visual& w, double x, double y, Qt::KeyboardModifiers mods = {})
+{
+    QCustomPlot* c = w.map->canvas;
+    const QPoint p(qRound(c->xAxis->coordToPixel(x)), qRound(c->yAxis->coordToPixel(y)));
+    QTest::mouseClick(c, Qt::RightButton, mods, p);
+}
+
+// The chart position the canvas reports for a click at (x, y): clicks land
+// on whole screen pixels.
+QPointF clickedAt(Visual& w, double x, double y)
+{
+    QCustomPlot* c = w.map->canvas;
+    return { c->xAxis->pixelToCoord(qRound(c->xAxis->coordToPixel(x))),
+        c->yAxis->pixelToCoord(qRound(c->yAxis->coordToPixel(y))) };
+}
+
+// Scale of a chart `field` degrees wide: named positions are given for 1
+// degree and are the same chart pixels at every field.
+void startObservation(ScriptedDialogs& shown, Visual& w, const QString& date, const QString& time)
+{
+    shown.textAnswers.push_back("  C/2020 F3 ");
+    QTest::mouseClick(w.newObsButton, Qt::LeftButton);
+    QCOMPARE(w.nameEdit->text(), QString("C/2020 F3"));
+    w.dateEdit->setText(date);
+    w.timeEdit->clear();
+    QTest::keyClicks(w.timeEdit, time);
+}
+
+void pick(ScriptedDialogs& shown, Visual& w, int named, const QString& degree)
+{
+    shown.textAnswers.push_back(degree);
+    rightClick(w, kNamed[named].x, kNamed[named].y);
+}
+
+void clickButton(QWidget* modal, const QString& text)
+{
+    for (QPushButton* b : modal->findChildren<QPushButton*>())
+        if (b->text() == text) {
+            b->click();
+            return;
+        }
+    if (auto* d = qobject_cast<QDialog*>(modal))
+        d->reject();
+}
+
+void saveShot(QWidget& w, const QString& name)
+{
+    QDir().mkpath(kShots);
+    w.grab().save(kShots + name);
+}
+
+} // namespace
+
+void TestVisualWindow::init()
+{
+    work_ = new TempWorkDir;
+    shown_ = new ScriptedDialogs;
+    server_ = new FakeServer;
+    server_->setHandler("/viz-bin/asu-txt", [](const QString& query) {
+        FakeAnswer a;
+        a.body = tychoAnswer(query);
+        return a;
+    });
+    PointServicesAt(*server_);
+    writeConfig(*work_, "Newton;L;200;1000;;", "Plossl 26;26;52");
+}
+
+void TestVisualWindow::cleanup()
+{
+    delete server_;
+    delete shown_;
+    delete work_;
+}
+
+void TestVisualWindow::layoutAndStartTexts()
+{
+    ScrollVisual scroll;
+    Visual& w = *scroll.w;
+    QCOMPARE(w.windowTitle(), QString("OLVEK - Visual observation"));
+    QCOMPARE(w.dateEdit->text(), QDate::currentDate().toString("yyyy/MM/dd"));
+    QVERIFY(w.nameEdit->isReadOnly());
+    QCOMPARE(w.dcCombo->count(), 20);
+    QCOMPARE(w.dcCombo->itemText(0), QString("No DC"));
+    QCOMPARE(w.dcCombo->itemText(1), QString("0 "));
+    QCOMPARE(w.dcCombo->itemText(2), QString("0/"));
+    QCOMPARE(w.dcCombo->itemText(19), QString("9 "));
+    QCOMPARE(w.extinctionCombo->itemText(2), QString("Spring/Autumn"));
+    QCOMPARE(w.commentBox->toPlainText(), QString("Comment"));
+    QStringList labels;
+    for (QLabel* l : w.infoLabels)
+        labels << l->text();
+    QCOMPARE(labels,
+        (QStringList { "Dist.(AU)= ", "r(AU)= ", "Alt.(\u00b0)= ", "Sun alt.(\u00b0)= ",
+            "Moon alt.(\u00b0)= " }));
+    QStringList tools;
+    for (QAction* a : w.map->toolbar->actions())
+        tools << a->text();
+    QCOMPARE(tools, (QStringList { "Home", "Pan", "Zoom", "Save" }));
+    QCOMPARE(w.map->canvas->focusPolicy(), Qt::ClickFocus);
+    QVERIFY(w.map->canvas->yAxis->rangeReversed());
+}
+
+// C/2020 F3 on 2020/07/20 at 20:30 UT from Ljubljana with a 200 mm f/5
+// Newtonian and a 26 mm eyepiece of 52 degrees: a 1.35-degree Tycho-2
+// chart, three picks, coma, tail and the record.
+void TestVisualWindow::wholeObservationOfNeowise()
+{
+    ScrollVisual scroll;
+    scroll.resize(1300, 760);
+    scroll.show();
+    Visual& w = *scroll.w;
+    QVERIFY(QTest::qWaitForWindowExposed(&scroll));
+    startObservation(*shown_, w, "2020/07/20", "20:30");
+
+    // The chart: parameters, one Tycho-2 request, the information labels.
+    QCOMPARE(w.mapparam.size(), 8);
+    QCOMPARE(w.mapparam[MapField], QString("1.35"));
+    QCOMPARE(w.mapparam[MapLimit], QString("6"));
+    QCOMPARE(w.mapparam[MapCatalogue], QString("TYC-2"));
+    QCOMPARE(w.mapparam[MapComet], QString("C/2020 F3"));
+    QCOMPARE(server_->requestCount(), 1);
+    QVERIFY(server_->requests()[0].contains("-source=I/259/tyc2"));
+    QVERIFY(server_->requests()[0].contains("&-c.bd=1.35&"));
+    QCOMPARE(w.pickable.size(), 44);
+    QCOMPARE(w.map->circle->discs().size(), 44);
+    QCOMPARE(w.map->circle->discs()[0].radius, 2 * std::round(6 - 3.5) + 1);
+    QCOMPARE(w.map->scaletext->text(), QString("30 arcmin"));
+    QVERIFY(w.infoLabels[0]->text().startsWith("Dist.(AU)= 0."));
+    QCOMPARE(w.uidate, QString("2020/07/20"));
+    saveShot(w, "chart.png");
+
+    // Three picks: A brighter (-2), B and C fainter (+1, +3).
+    w.measureCombo->setCurrentText("Measure Stars");
+    pick(*shown_, w, 0, "-2");
+    pick(*shown_, w, 1, "1");
+    pick(*shown_, w, 2, "3");
+    QCOMPARE(w.picks.refstars().size(), 3);
+    QCOMPARE(w.picks.refstars()[1].designation, QString("TYC 102-1-1"));
+    QCOMPARE(w.picks.refstars()[1].value, 1.0);
+    QCOMPARE(w.picks.refstars()[1].mag, 4.6);
+    QCOMPARE(w.picks.refstars()[1].bv, PlainNumber(0.85 * (5.3 - 4.6)));
+    QVERIFY(w.map->starcirc.contains(w.map->starcirc.items().firstKey()));
+    QCOMPARE(w.map->starcirc.items().size(), 3);
+
+    // Coma: two clicks 60 chart pixels apart, then "Input Tail".
+    QStringList choices;
+    ModalWatch watch([&](QWidget* modal) {
+        choices << modal->windowTitle();
+        clickButton(modal, choices.size() == 1 ? "Input Tail" : "Input Stars");
+    });
+    w.measureCombo->setCurrentText("Measure Coma");
+    rightClick(w, 1000, 768);
+    rightClick(w, 1060, 768);
+    const QPointF c0 = clickedAt(w, 1000, 768), c1 = clickedAt(w, 1060, 768);
+    const auto coma = CalcTailpa(w.header, c0.x(), c0.y(), c1.x(), c1.y());
+    QCOMPARE(w.comaEdit->text(), PlainNumber(RoundHalfAway(coma->separation * 60, 1)));
+    QCOMPARE(w.comaEdit->text(), QString("2.4")); // 60 x 1.35/2048 degrees
+    QVERIFY(w.map->starcirc.contains("coma"));
+    QCOMPARE(w.measureCombo->currentText(), QString("Measure Tail"));
+
+    // Tail: towards the north-east, PA 30.
+    rightClick(w, 1024 - 300, 768 - 520);
+    QCOMPARE(w.tailEdit->text(), QString("0.4"));
+    QCOMPARE(w.paEdit->text(), QString("30"));
+    QCOMPARE(w.measureCombo->currentText(), QString("Input Stars").replace("Input", "Measure"));
+    QCOMPARE(choices, (QStringList { "Estimate choices", "Estimate choices" }));
+    saveShot(w, "picks_coma_tail.png");
+
+    // Choices, comment, "Process obs.".
+    w.dcCombo->setCurrentText("5/");
+    w.commentBox->setPlainText("Clear sky\nGood seeing");
+    QTest::mouseClick(w.processButton, Qt::LeftButton);
+    QStringList critical;
+    for (const ShownMessage& m : shown_->messages)
+        if (m.type == 1)
+            critical << m.title + ": " + m.message + " " + m.detailed;
+    QVERIFY2(critical.isEmpty(), qPrintable(critical.join('\n')));
+    QVERIFY(!w.lastRecord.isEmpty());
+
+    // The record by hand. Fit of (-2, 3.5), (1, 4.6), (3, 5.2): mean x 2/3,
+    // mean y 4.4333, Sxx 12.6667, Sxy 4.3333, slope 0.3421, magnitude at 0:
+    // 4.4333 - 0.3421 x 2/3 = 4.205 -> " 4.2". 20:30 UT is day 20.854 ->
+    // "20.85". Aperture 20.0 cm, type L, f/5, 1000/26 = 38x. Coma 2.4',
+    // DC "5/", tail 0.4 degrees = 24.0', PA 30.
+    const ObsCircumstances circ = CometObsInf("C/2020 F3", "2020/07/20", "20:30", 14.5, 46.05);
+    const QString alt = PlainNumber(RoundHalfAway(circ.comet.alt, 2));
+    QVERIFY(circ.comet.alt > 10);
+    const QString want = QString("   2020F3  ") // 1-11 designation
+        + "2020" + " " + "07" + " " + "20.85" + " " // 12-25 date
+        + " " + "M" + " " + " 4.2" + " " + "TK" + " " // 26-36
+        + "20.0" + "L" + " 5" + "  38" + " " // 37-48
+        + " " + " 2.4" + "  " + "5/" + " " + " " // 49-59
+        + "24.0m 30 " + "ICQ XX" + " " + "NOV01" // 60-80
+        + QString(50, ' ') + ";" // 81-131
+        + "Comet Alt.:" + alt + " AS:-2.0,1.0,3.0 Star mags:3.5,4.6,5.2"
+        + " TYC 101-1-1,TYC 102-1-1,TYC 103-1-1# Clear skyGood seeing\n";
+    const QString got = w.lastRecord;
+    for (int i = 0; i < 131; ++i)
+        QVERIFY2(got.mid(i, 1) == want.mid(i, 1),
+            qPrintable(QString("column %1: got '%2', want '%3'\n%4\n%5")
+                           .arg(i + 1)
+                           .arg(got.mid(i, 1), want.mid(i, 1), got, want)));
+    QCOMPARE(got.mid(131), want.mid(131));
+    QVERIFY(w.lastReadable.endsWith(" (Ivan Novak, Ljubljana)"));
+    QCOMPARE(w.lastTitle, QString("C/2020 F3 2020/07/20 20:30 NOV01"));
+    QCOMPARE(w.lastReduction.x, (QList<double> { -2, 1, 3 }));
+}
+
+void TestVisualWindow::dateAndTimeFields_data()
+{
+    QTest::addColumn<QString>("date");
+    QTest::addColumn<QString>("time");
+    QTest::addColumn<bool>("chart");
+    QTest::newRow("valid") << "2024/03/05"
+                           << "21:07" << true;
+    QTest::newRow("month_of_one_digit") << "2024/3/05"
+                                        << "21:07" << false;
+    QTest::newRow("day_of_one_digit") << "2024/03/5"
+                                      << "21:07" << false;
+    QTest::newRow("hour_of_one_digit") << "2024/03/05"
+                                       << "9:07" << false;
+    QTest::newRow("not_a_real_date") << "2024/02/30"
+                                     << "21:07" << false;
+    QTest::newRow("not_a_real_time") << "2024/03/05"
+                                     << "24:00" << false;
+}
+
+void TestVisualWindow::dateAndTimeFields()
+{
+    QFETCH(QString, date);
+    QFETCH(QString, time);
+    QFETCH(bool, chart);
+    Visual w;
+    startObservation(*shown_, w, date, time);
+    QCOMPARE(!w.header.isEmpty(), chart);
+    QCOMPARE(server_->requestCount() > 0, chart);
+}
+
+void TestVisualWindow::newObservationRefusesUnknownComet()
+{
+    Visual w;
+    w.dateEdit->setText("2024/03/05");
+    shown_->textAnswers.push_back("C/2099 Z9");
+    QTest::mouseClick(w.newObsButton, Qt::LeftButton);
+    QVERIFY(w.nameEdit->text().isEmpty());
+    QCOMPARE(shown_->titles().last(), QString("Comet error"));
+    QCOMPARE(shown_->messages.last().message, QString("Elements not found! Add this comet first."));
+    // Cancel changes nothing.
+    QTest::mouseClick(w.newObsButton, Qt::LeftButton);
+    QCOMPARE(w.dateEdit->text(), QString("2024/03/05"));
+}
+
+// A star picked twice is un-picked whole by a Shift-click (the Shift key
+// held over the canvas, or the modifier of the click); an unpicked star is
+// left alone.
+void TestVisualWindow::unpickWithShift()
+{
+    ScrollVisual scroll;
+    scroll.resize(1300, 760);
+    scroll.show();
+    Visual& w = *scroll.w;
+    QVERIFY(QTest::qWaitForWindowExposed(&scroll));
+    startObservation(*shown_, w, "2020/07/20", "20:30");
+    w.measureCombo->setCurrentText("Measure Stars");
+    pick(*shown_, w, 0, "-2");
+    pick(*shown_, w, 1, "1");
+    pick(*shown_, w, 0, "-1.5");
+    QCOMPARE(w.picks.refstars().size(), 3);
+    QCOMPARE(w.map->starcirc.items().size(), 2);
+    // Shift held over the canvas.
+    QTest::keyPress(w.map->canvas, Qt::Key_Shift);
+    QVERIFY(w.shift_is_held);
+    rightClick(w, kNamed[0].x, kNamed[0].y);
+    QTest::keyRelease(w.map->canvas, Qt::Key_Shift);
+    QVERIFY(!w.shift_is_held);
+    QCOMPARE(w.picks.refstars().size(), 1);
+    QCOMPARE(w.picks.refstars()[0].designation, QString("TYC 102-1-1"));
+    QCOMPARE(w.map->starcirc.items().size(), 1);
+    // A star that was not picked; then the other with the Shift modifier.
+    rightClick(w, kNamed[2].x, kNamed[2].y, Qt::ShiftModifier);
+    QCOMPARE(w.picks.refstars().size(), 1);
+    rightClick(w, kNamed[1].x, kNamed[1].y, Qt::ShiftModifier);
+    QVERIFY(w.picks.refstars().isEmpty());
+    QVERIFY(w.map->starcirc.items().isEmpty());
+    QVERIFY(shown_->messages.isEmpty());
+}
+
+void TestVisualWindow::noStarNearTheClick()
+{
+    Visual w;
+    w.resize(1300, 760);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    startObservation(*shown_, w, "2020/07/20", "20:30");
+    w.measureCombo->setCurrentText("Measure Stars");
+    rightClick(w, kNamed[0].x + 60, kNamed[0].y + 60);
+    QCOMPARE(shown_->titles(), QStringList { "No star found" });
+    QCOMPARE(shown_->messages[0].message,
+        QString("No star found or no APASS data available for this star"));
+    // A degree that is not a number adds nothing and says the same.
+    pick(*shown_, w, 0, "bright");
+    QCOMPARE(shown_->titles(), (QStringList { "No star found", "No star found" }));
+    QVERIFY(w.picks.refstars().isEmpty());
+    // An empty answer does nothing.
+    pick(*shown_, w, 0, "");
+    QCOMPARE(shown_->messages.size(), 2);
+    QVERIFY(w.picks.refstars().isEmpty());
+    // Left clicks do nothing.
+    QTest::mouseClick(w.map->canvas, Qt::LeftButton, {}, QPoint(100, 100));
+    QCOMPARE(shown_->messages.size(), 2);
+}
+
+void TestVisualWindow::thirdComaClickStartsAgain()
+{
+    Visual w;
+    w.resize(1300, 760);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    startObservation(*shown_, w, "2020/07/20", "20:30");
+    ModalWatch watch([](QWidget* modal) { clickButton(modal, "Input Coma Again"); });
+    rightClick(w, 1000, 700);
+    QVERIFY(!w.map->starcirc.contains("coma"));
+    rightClick(w, 1100, 700);
+    QVERIFY(w.map->starcirc.contains("coma"));
+    QCOMPARE(w.measureCombo->currentText(), QString("Measure Coma"));
+    rightClick(w, 500, 500);
+    QVERIFY(!w.map->starcirc.contains("coma"));
+    QCOMPARE(w.coma.points().size(), 1);
+    QCOMPARE(w.map->pt_plot->dataCount(), 1);
+    QCOMPARE(watch.seen, QStringList { "VisMeasure" });
+}
+
+void TestVisualWindow::mapParametersDialog()
+{
+    const QStringList params { "150.0", "20.0", "1.0", "12.0", "TYC-2", "149.5", "20.1", "12P" };
+    MapDialog d(params);
+    QCOMPARE(d.windowTitle(), QString("Map parameters"));
+    QCOMPARE(d.sourceCombo->currentIndex(), 0);
+    QCOMPARE(d.sourceCombo->width(), 150);
+    // A size that is not a number: the dialog stays open with an input error.
+    d.sizeEdit->setText("wide");
+    d.button_click_ok();
+    QCOMPARE(d.result(), int(QDialog::Rejected));
+    QCOMPARE(shown_->titles(), QStringList { "Input error" });
+    QVERIFY(shown_->messages[0].message.startsWith("Map size(deg)"));
+    QCOMPARE(d.output, params);
+    d.sizeEdit->setText("2.0");
+    d.sourceCombo->setCurrentIndex(1);
+    d.button_click_ok();
+    QCOMPARE(d.result(), int(QDialog::Accepted));
+    QCOMPARE(d.output, (QStringList { "150.0", "20.0", "2.0", "12.0", "UCAC4", "149.5", "20.1" }));
+    MapDialog u(QStringList { "1", "2", "3", "14", "UCAC4", "1", "2" });
+    QCOMPARE(u.sourceCombo->currentIndex(), 1);
+}
+
+// "Map parameters" with a raised limit and a moved centre: the chart is
+// fetched again and the comet marker sits at its projected position.
+void TestVisualWindow::mapParametersRedrawChart()
+{
+    Visual w;
+    w.resize(1300, 760);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    startObservation(*shown_, w, "2020/07/20", "20:30");
+    QCOMPARE(server_->requestCount(), 1);
+    const QStringList before = w.mapparam;
+    {
+        ModalWatch watch([](QWidget* modal) {
+            auto* d = qobject_cast<MapDialog*>(modal);
+            QVERIFY(d);
+            d->raEdit->setText(PlainNumber(d->raEdit->text().toDouble() + 0.2));
+            d->limitEdit->setText("7.5");
+            d->button_click_ok();
+        });
+        QTest::mouseClick(w.mapButton, Qt::LeftButton);
+    }
+    QCOMPARE(w.mapparam.size(), 8);
+    QCOMPARE(w.mapparam[MapLimit], QString("7.5"));
+    QCOMPARE(w.mapparam[MapCometRa], before[MapCometRa]);
+    QCOMPARE(w.mapparam[MapComet], QString("C/2020 F3"));
+    QCOMPARE(server_->requestCount(), 2);
+    const auto comet
+        = WorldtoPix(w.header, before[MapCometRa].toDouble(), before[MapCometDe].toDouble());
+    QCOMPARE(w.map->com_point->data()->at(0)->key, comet->x);
+    QVERIFY(comet->x > 1024 + 100); // the centre moved east, the comet is west of it
+    QCOMPARE(w.tail_lst.value(0).x(), comet->x);
+    QCOMPARE(w.map->limmag->text(), QString("Limit mag.: 7.5"));
+    // Cancel keeps the chart.
+    ModalWatch reject(RejectDialog);
+    QTest::mouseClick(w.mapButton, Qt::LeftButton);
+    QCOMPARE(server_->requestCount(), 2);
+}
+
+void TestVisualWindow::equipmentErrorGivesNoChart()
+{
+    writeConfig(*work_, "Newton;L;200;1000;;", "Broken;0;52");
+    Visual w;
+    startObservation(*shown_, w, "2020/07/20", "20:30");
+    QVERIFY(w.header.isEmpty());
+    QVERIFY(w.mapparam.isEmpty());
+    QCOMPARE(server_->requestCount(), 0);
+    QCOMPARE(shown_->titles().value(0), QString("Input error"));
+    QVERIFY(shown_->messages[0].message.contains("Eyepiece focal length"));
+}
+
+QTEST_MAIN(TestVisualWindow)
+#include "test_visualwindow.moc"

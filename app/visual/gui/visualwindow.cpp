@@ -9,8 +9,11 @@
 #include "ephemeris/ephem.h"
 #include "ephemeris/inputerror.h"
 #include "visual/gui/mapdialog.h"
+#include "visual/gui/obsoutput.h"
+#include "visual/gui/stardialog.h"
 #include "visual/gui/vismapdialog.h"
 #include "visual/obscheck.h"
+#include "visual/plotrecord.h"
 #include "visual/reduction.h"
 #include "visual/visualrecord.h"
 
@@ -407,7 +410,30 @@ void Visual::askNextMeasure(VisMeasure::After after)
 
 void Visual::button_click_stars()
 {
-    // The comparison-star dialog is connected when it is available.
+    const Site site = siteOf(ReadSettings());
+    const RefStars before = picks.refstars();
+    StarDialog dialog(QString(), int(before.size()), nameEdit->text(), dateEdit->text(),
+        timeEdit->text(), extinctionCombo->currentText(), site.lon, site.lat, site.elev, before,
+        this);
+    dialog.exec();
+    // "Clear all stars" leaves no circle; otherwise the records keep their
+    // stars (the dialog keeps their number and order).
+    picks.replace(dialog.result());
+    drawPickCircles();
+    map->redraw();
+}
+
+void Visual::drawPickCircles()
+{
+    QList<QString> stale;
+    for (auto it = map->starcirc.items().cbegin(); it != map->starcirc.items().cend(); ++it)
+        if (it.key() != QLatin1String("coma"))
+            stale << it.key();
+    for (const QString& key : stale)
+        map->starcirc.remove(key);
+    for (const QPointF& p : picks.positions())
+        if (std::isfinite(p.x()))
+            map->starcirc.addCircle(markKey(p), p.x(), p.y(), 20, Qt::red, 1.0);
 }
 
 void Visual::button_click_calc()
@@ -490,12 +516,19 @@ void Visual::button_click_calc()
     lastReadable = ReadableWithObserver(
         record.build.summary, s.observer.value(1), s.observer.value(2), site.name);
     lastReduction = red;
-    lastTitle = comet + QLatin1Char(' ') + date + QLatin1Char(' ') + time + QLatin1Char(' ')
-        + s.observer.value(0);
+    lastTitle = PlotTitle(comet, date, time, s.observer.value(0));
     showOutput(s.observer.value(0));
 }
 
 void Visual::showOutput(const QString& obscode)
 {
-    (void)obscode; // the output dialog is connected when it is available
+    PlotRecord plot;
+    plot.x = lastReduction.x;
+    plot.y = lastReduction.y;
+    plot.lineX = lastReduction.lineX;
+    plot.lineY = lastReduction.lineY;
+    plot.mag = lastReduction.mag;
+    plot.title = lastTitle;
+    ObsOutput dialog(lastRecord, lastReadable, obscode, plot, {}, this);
+    dialog.exec();
 }

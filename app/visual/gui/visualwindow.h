@@ -88,5 +88,8 @@ private:
     void pickStar(QPointF p, bool unpick);
     void askNextMeasure(VisMeasure::After after);
     void showOutput(const QString& obscode);
+    // The circles of the picked stars whose positions are known, redrawn
+    // from `picks` (the coma circle stays).
+    void drawPickCircles();
     static QString markKey(QPointF p);
 };

@@ -9,16 +9,20 @@
 #include "support/scripteddialogs.h"
 #include "support/workdir.h"
 #include "visual/gui/mapdialog.h"
+#include "visual/gui/obsoutput.h"
 #include "visual/gui/scrollvisual.h"
+#include "visual/gui/stardialog.h"
 #include "visual/gui/vismapdialog.h"
 #include "visual/gui/vismeasure.h"
 #include "visual/reduction.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTextEdit>
 #include <QUrlQuery>
@@ -36,6 +40,7 @@ private slots:
     void dateAndTimeFields();
     void newObservationRefusesUnknownComet();
     void unpickWithShift();
+    void unpickAfterStarDialogEdit();
     void noStarNearTheClick();
     void thirdComaClickStartsAgain();
     void mapParametersDialog();
@@ -251,7 +256,14 @@ void TestVisualWindow::wholeObservationOfNeowise()
 
     // Coma: two clicks 60 chart pixels apart, then "Input Tail".
     QStringList choices;
+    QString shownRecord;
     ModalWatch watch([&](QWidget* modal) {
+        if (auto* out = qobject_cast<ObsOutput*>(modal)) {
+            shownRecord = out->text->toPlainText();
+            saveShot(*out, "obsoutput.png");
+            out->reject();
+            return;
+        }
         choices << modal->windowTitle();
         clickButton(modal, choices.size() == 1 ? "Input Tail" : "Input Stars");
     });
@@ -309,6 +321,9 @@ void TestVisualWindow::wholeObservationOfNeowise()
                            .arg(got.mid(i, 1), want.mid(i, 1), got, want)));
     QCOMPARE(got.mid(131), want.mid(131));
     QVERIFY(w.lastReadable.endsWith(" (Ivan Novak, Ljubljana)"));
+    QVERIFY(shownRecord.contains(got.left(80)));
+    QCOMPARE(watch.seen, (QStringList { "VisMeasure", "VisMeasure", "ObsOutput" }));
+    QCOMPARE(shown_->titles(), QStringList { "There are warnings" }); // twilight, Sun at -14.5
     QCOMPARE(w.lastTitle, QString("C/2020 F3 2020/07/20 20:30 NOV01"));
     QCOMPARE(w.lastReduction.x, (QList<double> { -2, 1, 3 }));
 }
@@ -387,6 +402,55 @@ void TestVisualWindow::unpickWithShift()
     rightClick(w, kNamed[2].x, kNamed[2].y, Qt::ShiftModifier);
     QCOMPARE(w.picks.refstars().size(), 1);
     rightClick(w, kNamed[1].x, kNamed[1].y, Qt::ShiftModifier);
+    QVERIFY(w.picks.refstars().isEmpty());
+    QVERIFY(w.map->starcirc.items().isEmpty());
+    QVERIFY(shown_->messages.isEmpty());
+}
+
+// The star dialog drops the designations and may change degrees and
+// magnitudes; the records keep their stars, so a Shift-click still removes
+// every record of the star and its circle. "Clear all stars" removes all.
+void TestVisualWindow::unpickAfterStarDialogEdit()
+{
+    Visual w;
+    w.resize(1300, 760);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    startObservation(*shown_, w, "2020/07/20", "20:30");
+    w.measureCombo->setCurrentText("Measure Stars");
+    pick(*shown_, w, 0, "-2");
+    pick(*shown_, w, 1, "1");
+    pick(*shown_, w, 0, "-1");
+    int rows = 0;
+    {
+        ModalWatch edit([&](QWidget* modal) {
+            auto* d = qobject_cast<StarDialog*>(modal);
+            QVERIFY(d);
+            rows = int(d->rows().size());
+            d->rows()[0].value->setText("-2.5");
+            d->rows()[0].mag->setText("3.6");
+            d->rows()[2].used->setChecked(false);
+            d->saveButton->click();
+        });
+        QTest::mouseClick(w.refButton, Qt::LeftButton);
+    }
+    QCOMPARE(rows, 3);
+    QCOMPARE(w.picks.refstars().size(), 3);
+    QCOMPARE(w.picks.refstars()[0].value, -2.5);
+    QCOMPARE(w.picks.refstars()[2].flag, QString("x"));
+    QVERIFY(w.picks.refstars()[0].designation.isEmpty());
+    QCOMPARE(w.map->starcirc.items().size(), 2);
+    saveShot(w, "before_unpick.png");
+
+    rightClick(w, kNamed[0].x, kNamed[0].y, Qt::ShiftModifier);
+    QCOMPARE(w.picks.refstars().size(), 1);
+    QCOMPARE(w.picks.refstars()[0].value, 1.0);
+    QCOMPARE(w.map->starcirc.items().size(), 1);
+
+    {
+        ModalWatch clear([](QWidget* modal) { clickButton(modal, "Clear all stars"); });
+        QTest::mouseClick(w.refButton, Qt::LeftButton);
+    }
     QVERIFY(w.picks.refstars().isEmpty());
     QVERIFY(w.map->starcirc.items().isEmpty());
     QVERIFY(shown_->messages.isEmpty());

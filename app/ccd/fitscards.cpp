@@ -1,30 +1,33 @@
 #include "ccd/fitscards.h"
 
+#include <QRegularExpression>
+
 namespace {
 
 constexpr int kCardLength = 80;
 
-// Whether a card's value is a string without its closing quote. wcslib's
-// header parser carries such a string on into the next card and writes it
-// past the end of its fixed-size fields.
-bool unclosedString(const QByteArray& card)
+// Whether a value card is damaged: a keyword of other characters than the
+// standard's (A-Z, 0-9, "-", "_"), or a value that is none of a string
+// closed by its quote, T, F, an integer or real number (E or D exponent)
+// or a complex number, each followed by nothing but blanks or a comment.
+// wcslib's header parser is not safe against such cards: it carried an
+// unclosed string on into the next card past the end of its fields, and
+// read through a null pointer for a SIP coefficient such as "9FK5 '".
+// Cards without the value indicator "= " in columns 9-10 are commentary.
+bool damagedValueCard(const QByteArray& card)
 {
     if (card.size() < 10 || card[8] != '=' || card[9] != ' ')
         return false;
-    qsizetype i = 10;
-    while (i < card.size() && card[i] == ' ')
-        ++i;
-    if (i >= card.size() || card[i] != '\'')
-        return false;
-    for (++i; i < card.size(); ++i) {
-        if (card[i] != '\'')
-            continue;
-        if (i + 1 < card.size() && card[i + 1] == '\'')
-            ++i; // a doubled quote stands for one quote
-        else
-            return false;
+    for (qsizetype i = 0; i < 8; ++i) {
+        const char c = card[i];
+        if (!((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_' || c == ' '))
+            return true;
     }
-    return true;
+    static const QRegularExpression value(
+        QStringLiteral("^ *(?:'(?:[^']|'')*'|[TF]|[+-]?(?:\\d+\\.?\\d*|\\.\\d+)(?:[EeDd][+-]?\\d+)?"
+                       "|\\( *[+-]?(?:\\d+\\.?\\d*|\\.\\d+)(?:[EeDd][+-]?\\d+)? *, *"
+                       "[+-]?(?:\\d+\\.?\\d*|\\.\\d+)(?:[EeDd][+-]?\\d+)? *\\))? *(?:/.*)?$"));
+    return !value.match(QLatin1String(card.constData() + 10, card.size() - 10)).hasMatch();
 }
 
 QString padCard(QString card)
@@ -173,7 +176,7 @@ QByteArray FitsHeader::text() const
         for (char& ch : b)
             if (static_cast<unsigned char>(ch) < 32 || static_cast<unsigned char>(ch) > 126)
                 ch = '?';
-        if (unclosedString(b))
+        if (damagedValueCard(b))
             b.fill(' ');
         out += b;
     }

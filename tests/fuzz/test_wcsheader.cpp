@@ -1,5 +1,5 @@
-// Damaged FITS headers on their way to wcslib: a string value without its
-// closing quote, a linear matrix that cannot be inverted.
+// Damaged FITS headers on their way to wcslib: value cards that break the
+// card syntax, a linear matrix that cannot be inverted.
 #include "ccd/fitscards.h"
 #include "ccd/fitsread.h"
 #include "ccd/skycoords.h"
@@ -43,8 +43,27 @@ INSTANTIATE_TEST_SUITE_P(Cards, HeaderTextCard,
         CardCase { "doubled_quote_closed", "OBSERVER= 'O''Neil'", false },
         CardCase { "doubled_quote_unclosed", "OBSERVER= 'O''Neil", true },
         CardCase { "number", "EXPTIME =                120.0", false },
-        CardCase { "comment_card", "COMMENT   it's a note", false }),
+        CardCase { "comment_card", "COMMENT   it's a note", false },
+        CardCase { "number_and_junk", "BP_2_0  = 9FK5     '", true },
+        CardCase { "unquoted_text", "CTYPE1  = RA---TAN", true },
+        CardCase { "lower_case_key", "ctype1  = 'RA---TAN'", true },
+        CardCase { "d_exponent", "CD1_1   =           -1.5D-04 / scale", false },
+        CardCase { "logical", "SIMPLE  =                    T", false },
+        CardCase { "complex", "ZVALUE  = (1.5, -2E3)", false },
+        CardCase { "no_value", "BLANKVAL=          / none given", false }),
     [](const testing::TestParamInfo<CardCase>& info) { return std::string(info.param.name); });
+
+TEST(DamagedHeader, RealHeadersPassWhole)
+{
+    for (const char* frame : { "ccd/ccdproc_sip-wcs.fit", "ccd/LT_RATCam_20120312_39_R100.fits" }) {
+        const FitsHeader header = ReadFitsImage(testData(QString::fromLatin1(frame))).header;
+        ASSERT_FALSE(header.isEmpty()) << frame;
+        QByteArray cards;
+        for (const QString& card : header.cards())
+            cards += card.toLatin1();
+        EXPECT_EQ(header.text().chopped(80), cards) << frame;
+    }
+}
 
 TEST(DamagedHeader, UnclosedStringDoesNotReachTheNextCard)
 {
@@ -70,6 +89,14 @@ TEST(DamagedHeader, SingularMatrixIsRefused)
     QString error;
     EXPECT_FALSE(SkyProjection::FromHeader(image.header, &error));
     EXPECT_EQ(error, "the header's world coordinate system is not valid");
+}
+
+TEST(DamagedHeader, NumberWithJunkIsRefusedWithoutReadingIt)
+{
+    // wcslib read through a null pointer for this SIP coefficient.
+    QString error;
+    EXPECT_FALSE(SkyProjection::FromHeader(
+        FitsHeader({ "NAXIS   =                    2", "BP_2_0  = 9FK5     '" }), &error));
 }
 
 } // namespace

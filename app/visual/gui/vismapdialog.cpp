@@ -156,6 +156,7 @@ VisMapDialog::VisMapDialog(QWidget* parent)
     scaletext->position->setType(QCPItemPosition::ptPlotCoords);
     scaletext->position->setCoords(1667, 1476);
     scaletext->setPositionAlignment(Qt::AlignCenter);
+    scaletext->setText(QString());
     scaletext->setColor(Qt::red);
     scaletext->setSelectable(false);
     limmag = axesText(canvas, QString(), 0.0, 1.0, Qt::AlignLeft | Qt::AlignBottom, 8);

@@ -46,6 +46,10 @@ private slots:
     void mapParametersDialog();
     void mapParametersRedrawChart();
     void equipmentErrorGivesNoChart();
+    void clicksWithoutAChartDoNothing();
+    void newObservationStartsAfresh();
+    void processRefusals_data();
+    void processRefusals();
 
 private:
     TempWorkDir* work_ = nullptr;
@@ -572,6 +576,106 @@ void TestVisualWindow::equipmentErrorGivesNoChart()
     QCOMPARE(server_->requestCount(), 0);
     QCOMPARE(shown_->titles().value(0), QString("Input error"));
     QVERIFY(shown_->messages[0].message.contains("Eyepiece focal length"));
+}
+
+void TestVisualWindow::clicksWithoutAChartDoNothing()
+{
+    Visual w;
+    w.resize(1300, 760);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    for (const char* measure : { "Measure Coma", "Measure Tail", "Measure Stars" }) {
+        w.measureCombo->setCurrentText(measure);
+        rightClick(w, 1024, 768);
+    }
+    QVERIFY(shown_->messages.isEmpty());
+    QVERIFY(w.comaEdit->text().isEmpty());
+    QVERIFY(w.tailEdit->text().isEmpty());
+}
+
+void TestVisualWindow::newObservationStartsAfresh()
+{
+    Visual w;
+    w.resize(1300, 760);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    startObservation(*shown_, w, "2020/07/20", "20:30");
+    w.measureCombo->setCurrentText("Measure Stars");
+    pick(*shown_, w, 0, "-2");
+    w.comaEdit->setText("3.0");
+    w.extinctionCombo->setCurrentIndex(2);
+    w.commentBox->setPlainText("Hazy");
+    shown_->textAnswers.push_back("C/2020 F3");
+    QTest::mouseClick(w.newObsButton, Qt::LeftButton);
+    QVERIFY(w.picks.refstars().isEmpty());
+    QVERIFY(w.mapparam.isEmpty());
+    QVERIFY(w.header.isEmpty());
+    QVERIFY(w.pickable.isEmpty());
+    QVERIFY(w.vizdata.mapparam.isEmpty());
+    QVERIFY(w.timeEdit->text().isEmpty());
+    QVERIFY(w.comaEdit->text().isEmpty());
+    QCOMPARE(w.extinctionCombo->currentIndex(), 0);
+    QCOMPARE(w.measureCombo->currentIndex(), 0);
+    QCOMPARE(w.commentBox->toPlainText(), QString("Comment"));
+    QCOMPARE(w.dateEdit->text(), QString("2020/07/20")); // the date stays
+    // The same time again makes the chart anew (the parameters were emptied).
+    QTest::keyClicks(w.timeEdit, "20:30");
+    QVERIFY(!w.header.isEmpty());
+    QCOMPARE(server_->requestCount(), 2);
+}
+
+void TestVisualWindow::processRefusals_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("time_edited_after_the_chart") << "time"
+                                                 << "Input error"
+                                                 << "Date and time";
+    QTest::newRow("one_star") << "one_star"
+                              << "Errors were encountered"
+                              << "1 errors occured: ";
+    QTest::newRow("coma_not_a_number") << "coma"
+                                       << "Input error"
+                                       << "Coma diameter";
+    QTest::newRow("pa_outside_0_359") << "pa"
+                                      << "Input error"
+                                      << "";
+    QTest::newRow("both_stars_fainter") << "fainter"
+                                        << "Errors were encountered"
+                                        << "1 errors occured: ";
+}
+
+void TestVisualWindow::processRefusals()
+{
+    QFETCH(QString, change);
+    QFETCH(QString, title);
+    QFETCH(QString, text);
+    Visual w;
+    w.resize(1300, 760);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    startObservation(*shown_, w, "2020/07/20", "20:30");
+    w.measureCombo->setCurrentText("Measure Stars");
+    pick(*shown_, w, 0, change == "fainter" ? "2" : "-2");
+    if (change != "one_star")
+        pick(*shown_, w, 1, "1");
+    w.comaEdit->setText(change == "coma" ? "3'" : "3.0");
+    if (change == "pa") {
+        w.tailEdit->setText("0.5");
+        w.paEdit->setText("360");
+    }
+    if (change == "time")
+        w.timeEdit->setText("20:31"); // typed over without a key release
+    ModalWatch watch(RejectDialog);
+    QTest::mouseClick(w.processButton, Qt::LeftButton);
+    QVERIFY(!shown_->messages.isEmpty());
+    QCOMPARE(shown_->messages[0].type, 1);
+    QCOMPARE(shown_->messages[0].title, title);
+    QVERIFY2(shown_->messages[0].message.startsWith(text), qPrintable(shown_->messages[0].message));
+    QVERIFY(w.lastRecord.isEmpty());
+    QVERIFY(watch.seen.isEmpty()); // no output dialog
+    QCOMPARE(w.picks.refstars().size(), change == "one_star" ? 1 : 2); // the state is kept
 }
 
 QTEST_MAIN(TestVisualWindow)

@@ -641,9 +641,10 @@ void TestVisualWindow::processRefusals_data()
     QTest::newRow("pa_outside_0_359") << "pa"
                                       << "Input error"
                                       << "";
+    // Degrees 2 and 1: no brighter star, and a negative slope.
     QTest::newRow("both_stars_fainter") << "fainter"
                                         << "Errors were encountered"
-                                        << "1 errors occured: ";
+                                        << "2 errors occured: ";
 }
 
 void TestVisualWindow::processRefusals()

@@ -174,6 +174,27 @@ TEST(CompareObs, TwoUsableRecordsFitNFour)
     EXPECT_EQ(got.curve.size(), 600);
 }
 
+TEST(CompareObs, ExactTieTakesTheLargerN)
+{
+    TempWorkDir work;
+    work.write("config-files/Elements.txt", ReadData("records/Elements.txt"));
+    // Three records of one moment: every n has a spread of exactly 0.
+    const QString line = VisualLine("C/2020 F3", "2020/07/10", 2.0, " 5.0");
+    const CobsComparison got = CompareObs(
+        OwnRecord("C/2020 F3", "2020/07/15", "02:30", 2.0), { line, line, line }, "C/2020 F3");
+    ASSERT_TRUE(got.ok());
+    EXPECT_EQ(got.used, 3);
+    EXPECT_EQ(got.n, 8.0);
+}
+
+TEST_F(NeowiseComparison, UnreadableOwnRecordStopsBeforeTheDownload)
+{
+    const CobsRun run = RunCobsComparison("C/2020 F3", "no record here");
+    EXPECT_FALSE(run.ok);
+    EXPECT_EQ(shown.titles(), QStringList { "Input error" });
+    EXPECT_TRUE(server.requests().isEmpty());
+}
+
 TEST(CompareObs, NoDownloadsNoCurveOwnObservationShown)
 {
     TempWorkDir work;

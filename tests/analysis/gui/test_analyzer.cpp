@@ -190,6 +190,26 @@ private slots:
         QCOMPARE(w.previousKind, int(kAxisDate));
     }
 
+    void asymmetricFitDrawsBlackAndRedDashedCurves()
+    {
+        Analyzer w;
+        selectNeowise(w);
+        w.state.settings[kAsymmetry] = 1;
+        w.button_click_analyse();
+        const QStringList box = w.additionalBox->toPlainText().split('\n');
+        QCOMPARE(box.size(), 4);
+        QVERIFY(box[0].startsWith("H0=") && box[2].startsWith("H0="));
+        QVERIFY(box[0].endsWith(",    0.0]"));
+        QVERIFY(box[2].contains("[   0.0,"));
+        QStringList colours;
+        for (int i = 0; i < w.canvas->plottableCount(); ++i)
+            if (auto* c = qobject_cast<QCPCurve*>(w.canvas->plottable(i)))
+                if (c->pen().style() == Qt::DashLine && c->dataCount() > 1)
+                    colours << c->pen().color().name();
+        QCOMPARE(colours.size(), 2);
+        QVERIFY(colours.contains("#000000") && colours.contains("#ff0000"));
+    }
+
     void refusedRangeFieldLeavesThePlot()
     {
         Analyzer w;

@@ -1,9 +1,744 @@
 #include "ccd/gui/scrollccd.h"
 
+#include "catalogue/cataloguefiles.h"
+#include "ccd/afrho.h"
+#include "ccd/binning.h"
+#include "ccd/ccdchecks.h"
+#include "ccd/ccdrecord.h"
+#include "ccd/gui/ccdmeasure.h"
+#include "ccd/gui/imagedialog.h"
+#include "ccd/gui/magdataoutput.h"
+#include "ccd/headerfields.h"
+#include "ccd/imageload.h"
+#include "ccd/imagestats.h"
+#include "common/dialogs.h"
+#include "common/gui/clickable.h"
+#include "common/gui/fonts.h"
+#include "common/numtext.h"
+#include "config/configfiles.h"
+#include "config/reftables.h"
+#include "config/settingsfile.h"
+#include "ephemeris/datetext.h"
+#include "ephemeris/ephem.h"
+#include "ephemeris/inputerror.h"
+#include "stars/stardata.h"
+#include "visual/gui/obsoutput.h"
+#include "visual/gui/stardialog.h"
+#include "visual/obscheck.h"
+#include "visual/plotrecord.h"
+#include "visual/reduction.h"
+#include "visual/visualrecord.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDate>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTextEdit>
+#include <QVBoxLayout>
+#include <cmath>
+
+namespace {
+
+const QStringList kInfoStart { QStringLiteral("Dist.(AU)= "), QStringLiteral("r(AU)= "),
+    QStringLiteral("Alt.(\u00b0)= "), QStringLiteral("Sun alt.(\u00b0)= "),
+    QStringLiteral("Moon alt.(\u00b0)= ") };
+
+// The selected location's longitude, latitude and elevation; an "Input
+// error" text when one is not a number.
+struct Site {
+    double lon = 0.0, lat = 0.0, elev = 0.0;
+    QString name, error;
+};
+Site siteOf(const SettingsData& s)
+{
+    const QStringList loc = s.selection.value(0);
+    Site site;
+    site.name = loc.value(0);
+    const char* labels[] = { "Longitude", "Latitude", "Altitude(m)" };
+    double* values[] = { &site.lon, &site.lat, &site.elev };
+    for (int i = 0; i < 3; ++i) {
+        bool ok = false;
+        *values[i] = loc.value(i + 1).trimmed().toDouble(&ok);
+        if (!ok || !std::isfinite(*values[i])) {
+            site.error = QStringLiteral("%1 of location %2 is not a number: \"%3\"")
+                             .arg(QLatin1String(labels[i]), site.name, loc.value(i + 1));
+            return site;
+        }
+    }
+    return site;
+}
+
+void showVerdict(int type, const QString& title, const QString& what, const CheckVerdict& v)
+{
+    InfoDialog(type, title, QString::number(v.count) + what, v.summary, v.detail);
+}
+
+void showMessage(const SessionMessage& m)
+{
+    if (!m.isEmpty())
+        InfoDialog(m.type, m.title, m.text);
+}
+
+QColor colourOf(const QString& name)
+{
+    return QColor(name);
+}
+
+QStringList items(const QList<QPair<QString, int>>& list)
+{
+    QStringList out;
+    for (const auto& [label, index] : list)
+        out << label;
+    return out;
+}
+
+int countFlag(const RefStars& records, const char* flag)
+{
+    return int(std::count_if(records.cbegin(), records.cend(),
+        [flag](const RefStar& r) { return r.flag == QLatin1String(flag); }));
+}
+
+} // namespace
+
 CCD::CCD(QWidget* parent)
     : QWidget(parent)
 {
-    setMinimumSize(640, 400);
+    setWindowTitle(QStringLiteral("OLVEK - CCD observation"));
+    setFont(DefaultFont());
+    const SettingsData settings = ReadSettings();
+    auto* top = new QHBoxLayout(this);
+
+    // Left column.
+    auto* left = new QVBoxLayout;
+    newObsButton = new QPushButton(QStringLiteral("New observation"), this);
+    left->addWidget(newObsButton);
+    auto* grid = new QGridLayout;
+    auto addRow = [&](int row, QWidget* label, QWidget* input) {
+        grid->addWidget(label, row, 0);
+        grid->addWidget(input, row, 1);
+    };
+    auto label = [this](const char* text) { return new QLabel(QString::fromUtf8(text), this); };
+    nameEdit = new QLineEdit(this);
+    nameEdit->setReadOnly(true);
+    dateEdit = new QLineEdit(QDate::currentDate().toString(QStringLiteral("yyyy/MM/dd")), this);
+    timeEdit = new QLineEdit(this);
+    filterCombo = new QComboBox(this);
+    filterCombo->addItems(items(Filters()));
+    filterCombo->setCurrentIndex(
+        std::clamp(settings.defaults.value(10).toInt(), 0, int(Filters().size()) - 1));
+    sourceCombo = new QComboBox(this);
+    for (const auto& [text, suffix] : MagSources())
+        sourceCombo->addItem(text);
+    corrCombo = new QComboBox(this);
+    corrCombo->addItems(items(Corrections()));
+    corrCombo->setCurrentIndex(
+        std::clamp(settings.defaults.value(9).toInt(), 0, int(Corrections().size()) - 1));
+    binCombo = new QComboBox(this);
+    binCombo->addItems({ QStringLiteral("1x1"), QStringLiteral("2x2"), QStringLiteral("3x3") });
+    framesEdit = new QLineEdit(this);
+    expEdit = new QLineEdit(this);
+    comaEdit = new QLineEdit(this);
+    tailEdit = new QLineEdit(this);
+    paEdit = new QLineEdit(this);
+    refButton = new QPushButton(QStringLiteral("Reference stars"), this);
+    measureCombo = new QComboBox(this);
+    measureCombo->addItems({ QStringLiteral("Measure Comet"), QStringLiteral("Measure Tail"),
+        QStringLiteral("Measure Stars"), QStringLiteral("Fix Astrometry") });
+    processButton = new QPushButton(QStringLiteral("Process obs."), this);
+    extinctionCombo = new QComboBox(this);
+    extinctionCombo->addItems(Extinct());
+    commentBox = new QTextEdit(this);
+    commentBox->setAcceptRichText(false);
+    commentBox->setPlainText(QStringLiteral("Comment"));
+    commentBox->setMaximumHeight(3 * newObsButton->sizeHint().height());
+    addRow(0, label("Comet name"), nameEdit);
+    addRow(1, label("Date YYYY/MM/DD"), dateEdit);
+    addRow(2, label("Time HH:MM (UT)"), timeEdit);
+    addRow(3, label("Filter"), filterCombo);
+    addRow(4, label("Mag. source"), sourceCombo);
+    addRow(5, label("Corrections"), corrCombo);
+    addRow(6, label("Binning"), binCombo);
+    addRow(7, label("Nr. of frames"), framesEdit);
+    addRow(8, label("Total exp. time(s)"), expEdit);
+    addRow(9, label("Coma diameter (')"), comaEdit);
+    addRow(10, label("Tail length (\u00b0)"), tailEdit);
+    addRow(11, label("Position angle(\u00b0)"), paEdit);
+    addRow(12, refButton, measureCombo);
+    addRow(13, processButton, extinctionCombo);
+    grid->addWidget(commentBox, 15, 0, 2, 2);
+    left->addLayout(grid);
+    left->addStretch(1);
+    top->addLayout(left);
+
+    // Right column: controls, the canvas with its toolbar, the labels.
+    auto* right = new QVBoxLayout;
+    auto* controls = new QGridLayout;
+    openButton = new QPushButton(QStringLiteral("Open FITS Image"), this);
+    centroidBox = new QCheckBox(QStringLiteral("Centroid"), this);
+    centroidBox->setChecked(true);
+    acfBox = new QCheckBox(QStringLiteral("ACF filter"), this);
+    acfBox->setChecked(true);
+    headerButton = new QPushButton(QStringLiteral("FITS Header"), this);
+    limitEdit = new QLineEdit(this);
+    apertureEdit = new QLineEdit(this);
+    saturationEdit = new QLineEdit(this);
+    const int editWidth = centroidBox->sizeHint().width();
+    for (QLineEdit* e : { limitEdit, apertureEdit, saturationEdit })
+        e->setMaximumWidth(editWidth);
+    controls->addWidget(openButton, 0, 0, 1, 2);
+    controls->addWidget(centroidBox, 0, 2);
+    controls->addWidget(acfBox, 0, 3);
+    controls->addWidget(headerButton, 0, 4, 1, 2);
+    controls->addWidget(label("Star mag. limit"), 1, 0);
+    controls->addWidget(limitEdit, 1, 1);
+    controls->addWidget(label("Aperture radius"), 1, 2);
+    controls->addWidget(apertureEdit, 1, 3);
+    controls->addWidget(label("Saturation level"), 1, 4);
+    controls->addWidget(saturationEdit, 1, 5);
+    right->addLayout(controls);
+    canvas = new ImageDialog(this, BlankImageRecord());
+    right->addWidget(canvas, 1);
+    auto* labels = new QHBoxLayout;
+    const int buttonHeight = newObsButton->sizeHint().height();
+    const int buttonWidth = newObsButton->sizeHint().width();
+    for (const QString& text : kInfoStart) {
+        auto* l = new QLabel(text, this);
+        l->setFont(SmallFont());
+        l->setMaximumHeight(buttonHeight / 2 + 1);
+        l->setMinimumWidth(buttonWidth);
+        labels->addWidget(l);
+        infoLabels << l;
+    }
+    right->addLayout(labels);
+    top->addLayout(right, 1);
+    setMinimumSize(1150, 760);
+
+    // Connected once: each click is handled once, however many images.
+    connect(newObsButton, &QPushButton::clicked, this, &CCD::button_click_new);
+    connect(openButton, &QPushButton::clicked, this, [this] { loadImage(false); });
+    connect(
+        headerButton, &QPushButton::clicked, this, [this] { fitsheader(this, session.header); });
+    connect(clickable(dateEdit), &ClickFilter::clicked, this, [this] { onDateTime(); });
+    connect(clickable(timeEdit), &ClickFilter::clicked, this, [this] { onDateTime(); });
+    connect(clickable(limitEdit), &ClickFilter::clicked, this, &CCD::overlay);
+    connect(clickable(apertureEdit), &ClickFilter::clicked, this, &CCD::onApertureEdited);
+    connect(filterCombo, &QComboBox::activated, this, &CCD::onFilter);
+    connect(refButton, &QPushButton::clicked, this, &CCD::button_click_stars);
+    connect(processButton, &QPushButton::clicked, this, &CCD::button_click_calc);
+    connect(canvas, &ImageDialog::imageMousePressed, this, &CCD::onImageClick);
+}
+
+bool CCD::lookupComet(const QString& answer)
+{
+    const QString comet = answer.trimmed();
+    if (comet.isEmpty())
+        return false;
+    if (loadcometid(comet).isEmpty()) {
+        InfoDialog(1, QStringLiteral("Comet error"),
+            QStringLiteral("Elements not found! Add this comet first."));
+        return false;
+    }
+    nameEdit->setText(comet);
+    return true;
+}
+
+void CCD::button_click_new()
+{
+    const SettingsData s = ReadSettings();
+    const QString label = QStringLiteral("Measure for location: ") + s.selection.value(0).value(0)
+        + QStringLiteral("\nTelescope: ") + s.selection.value(1).value(0)
+        + QStringLiteral("\nCamera: ") + s.selection.value(3).value(0)
+        + QStringLiteral("\n\nInput comet short name (e.g. 103P or C/2012 X1):");
+    // Asked first: a cancelled or empty answer leaves the observation as it is.
+    const auto answer = dialogs().getText(QStringLiteral("New CCD/DSLR observation"), label, {});
+    if (!answer || answer->trimmed().isEmpty())
+        return;
+    const QString comet = answer->trimmed();
+    if (loadcometid(comet).isEmpty()) {
+        InfoDialog(1, QStringLiteral("Comet error"),
+            QStringLiteral("Elements not found! Add this comet first."));
+        return;
+    }
+    for (QLineEdit* e : { timeEdit, framesEdit, expEdit, comaEdit, tailEdit, paEdit, limitEdit })
+        e->clear();
+    for (QComboBox* c : { filterCombo, sourceCombo, binCombo, measureCombo, extinctionCombo })
+        c->setCurrentIndex(0);
+    commentBox->setPlainText(QStringLiteral("Comment"));
+    session.resetAll();
+    naxis = 0;
+    maglim = QStringLiteral("0");
+    com_rade.reset();
+    delta.reset();
+    dateChecked = false;
+    canvas->AxRefresh(BlankImageRecord());
+    nameEdit->setText(comet);
+    loadImage(false);
+}
+
+void CCD::loadImage(bool starImage)
+{
+    const LoadedImage li = ImageLoad(session.image, naxis, session.header);
+    if (li.fileName.isEmpty())
+        return;
+    const SettingsData s = ReadSettings();
+    const QStringList camera = s.selection.value(3);
+    const auto bin = SetBinning(li.image.rows, li.image.cols, camera.value(4), camera.value(5));
+    if (!bin) {
+        InfoDialog(1, QStringLiteral("Camera error"),
+            QStringLiteral("The resolution of camera %1 (\"%2\" x \"%3\") is not usable: set it in "
+                           "the settings.")
+                .arg(camera.value(0), camera.value(4), camera.value(5)));
+        return;
+    }
+    if (!bin->matches()) {
+        // The previous image and header stay, shown as they were.
+        InfoDialog(1, QStringLiteral("Image aspect ratio error"),
+            QStringLiteral("Aspect ratio of image doesn't match your selected CCD chip."));
+        return;
+    }
+    session.image = li.image;
+    session.header = li.header;
+    naxis = li.naxis;
+    binCombo->setCurrentIndex(bin->choice);
+    session.binning = bin->choice + 1;
+
+    if (!starImage) {
+        const CcdHeaderFields f = ReadHeaderFields(session.header, camera.value(8));
+        if (f.exposure) {
+            expEdit->setText(*f.exposure);
+        } else if (const auto answer = dialogs().getText(QStringLiteral("Exptime not found"),
+                       QStringLiteral("Enter exposure time:"), {})) {
+            if (const auto exp = ExposureAnswer(*answer))
+                expEdit->setText(*exp);
+            else
+                InfoDialog(1, QStringLiteral("Exposure time error"),
+                    QStringLiteral("Enter exposure time in seconds!"));
+        }
+        if (f.date)
+            dateEdit->setText(*f.date);
+        if (f.time)
+            timeEdit->setText(*f.time);
+        if (f.filter)
+            filterCombo->setCurrentIndex(*f.filter);
+        if (f.source)
+            sourceCombo->setCurrentIndex(*f.source);
+        if (f.frames)
+            framesEdit->setText(*f.frames);
+    }
+    if (nameEdit->text().isEmpty()) {
+        if (const auto answer = dialogs().getText(QStringLiteral("Comet destignation"),
+                QStringLiteral("Comet short name (e.g. 103P or C/2012 X1): "), {}))
+            lookupComet(*answer);
+    }
+    onDateTime();
+    displaySetup();
+}
+
+bool CCD::onDateTime()
+{
+    const QString comet = nameEdit->text(), date = dateEdit->text(), time = timeEdit->text();
+    dateChecked = false;
+    if (!DateTimeCheck(comet, date, time))
+        return false;
+    const SettingsData s = ReadSettings();
+    const Site site = siteOf(s);
+    if (!site.error.isEmpty()) {
+        InfoDialog(1, QStringLiteral("Input error"), site.error);
+        return false;
+    }
+    ObsCircumstances c;
+    SkyPlace j2000 {};
+    try {
+        c = CometObsInf(comet, date, time, site.lon, site.lat, site.elev);
+        j2000 = j2000rade(c.comet.ra, c.comet.de, date, time);
+    } catch (const InputError& e) {
+        InfoDialog(1, QStringLiteral("Input error"), e.message());
+        return false;
+    }
+    const double values[] = { RoundHalfAway(c.comet.dist, 3), RoundHalfAway(c.comet.r, 3),
+        RoundHalfAway(c.comet.alt, 2), c.sunAlt, c.moonAlt };
+    for (int i = 0; i < infoLabels.size(); ++i)
+        infoLabels[i]->setText(kInfoStart[i] + PlainNumber(values[i]));
+    if (std::isfinite(j2000.ra) && std::isfinite(j2000.de))
+        com_rade = SkyPoint { j2000.ra * 15.0, j2000.de };
+    else
+        com_rade.reset();
+    delta = c.comet.dist > 0.0 ? std::optional<double>(c.comet.dist) : std::nullopt;
+    dateChecked = true;
+    return true;
+}
+
+void CCD::displaySetup()
+{
+    session.resetImageBound();
+    const ImageStatistics st = ImageStats(session.image);
+    session.skyLevel = st.sky;
+    saturationEdit->setText(PlainNumber(st.saturation));
+    canvas->AxRefresh({ session.image, st.dmin, st.dmax, st.median });
+    const SettingsData s = ReadSettings();
+    // The comet marker needs the position of a passed date/time check.
+    if (s.defaults.value(11).trimmed() == QLatin1String("2") && dateChecked && com_rade) {
+        if (const auto p = WorldtoPix(session.header, com_rade->ra, com_rade->de))
+            canvas->setPoints(canvas->com_plot, { QPointF(p->x, p->y) });
+    }
+    maglim = QStringLiteral("1");
+    session.starlist.clear();
+    overlay();
+    canvas->redraw();
+}
+
+void CCD::overlay()
+{
+    const QString text = limitEdit->text().trimmed();
+    bool ok = false;
+    const double limit = text.toDouble(&ok);
+    if (session.header.isEmpty() || text.isEmpty() || !ok || !(limit > 1) || text == maglim)
+        return;
+    const StarSelection sel = StarData(session.header, limit, sourceCombo->currentIndex());
+    if (sel.failure == StarSelection::Failure::HeaderError) {
+        InfoDialog(2, QStringLiteral("FITS Header error"),
+            QStringLiteral("Cannot read image header, astrometry is not possible"));
+        return;
+    }
+    session.starlist.clear();
+    for (const CatalogStar& star : sel.stars)
+        session.starlist << SessionStar { star.x, star.y, star.mag, star.bv, star.bvText() };
+    canvas->setPoints(canvas->bluplt, sel.blue);
+    canvas->setPoints(canvas->yelplt, sel.yellow);
+    canvas->setPoints(canvas->redplt, sel.red);
+    canvas->setPoints(canvas->graplt, sel.nocolour);
+    maglim = text;
+}
+
+std::optional<double> CCD::pixelSizeDeg() const
+{
+    const SettingsData s = ReadSettings();
+    const QStringList camera = s.selection.value(3);
+    const auto scales = CameraPixelScales(
+        camera.value(6), camera.value(7), s.selection.value(1).value(3), session.binning);
+    return ImagePixelSizeDeg(session.header, scales);
+}
+
+void CCD::drawSession()
+{
+    // Marks: remove what the session no longer holds, draw what it holds.
+    const QStringList shown = canvas->starcirc.keys();
+    for (const QString& key : shown)
+        if (!session.marks.contains(key))
+            canvas->removeMark(key);
+    for (auto it = session.marks.cbegin(); it != session.marks.cend(); ++it) {
+        const MarkSpec& m = it.value();
+        if (m.kind == MarkSpec::Kind::Circle)
+            canvas->addCircle(it.key(), m.x, m.y, m.size, colourOf(m.colour), m.width);
+        else
+            canvas->addRect(it.key(), m.x, m.y, m.size, m.height, colourOf(m.colour), m.width);
+    }
+    auto points = [](const QList<PixelPoint>& list) {
+        QList<QPointF> out;
+        for (const PixelPoint& p : list)
+            out << QPointF(p.x, p.y);
+        return out;
+    };
+    canvas->setPoints(canvas->tpt_plot, points(session.tail));
+    canvas->setPoints(canvas->real_plot, points(session.astroImage));
+    canvas->setPoints(canvas->mapa_plot, points(session.astroCatalogue));
+    canvas->redraw();
+}
+
+void CCD::onImageClick(double x, double y, Qt::MouseButton button, Qt::KeyboardModifiers modifiers)
+{
+    if (button != Qt::RightButton || !canvas->insideImage(x, y) || session.image.isEmpty())
+        return;
+    const SettingsData s = ReadSettings();
+    const Site site = siteOf(s);
+    ClickInput in;
+    in.x = x;
+    in.y = y;
+    in.mode = MeasureMode(measureCombo->currentIndex());
+    in.shift = modifiers.testFlag(Qt::ShiftModifier);
+    in.centroid = centroidBox->isChecked();
+    in.apertureEmpty = apertureEdit->text().trimmed().isEmpty();
+    in.place
+        = { dateEdit->text(), timeEdit->text(), site.lon, site.lat, sourceCombo->currentText() };
+    if ((in.mode == MeasureMode::Comet || in.mode == MeasureMode::Stars) && !in.apertureEmpty) {
+        in.radius = GetRad(apertureEdit->text(), pixelSizeDeg(), delta);
+        bool ok = false;
+        in.limit = saturationEdit->text().trimmed().toDouble(&ok);
+        if (!ok) {
+            InfoDialog(1, QStringLiteral("Input error"),
+                QStringLiteral("Saturation level is not a number: \"%1\"")
+                    .arg(saturationEdit->text()));
+            return;
+        }
+        if (!dateChecked || !site.error.isEmpty()) {
+            InfoDialog(
+                1, QStringLiteral("Input error"), QStringLiteral("Enter date and time first"));
+            return;
+        }
+        if (in.radius.ok() && in.radius.fromKkm)
+            apertureEdit->setText(QString::number(in.radius.px));
+    }
+    const ClickResult r = session.click(in);
+    drawSession();
+    showMessage(r.message);
+    if (r.tailText)
+        tailEdit->setText(*r.tailText);
+    if (r.paText)
+        paEdit->setText(*r.paText);
+    if (r.overlayAgain) {
+        maglim = QStringLiteral("0");
+        overlay();
+        canvas->redraw();
+    }
+    if (r.tailChoices)
+        askNextMeasure(false);
+    if (r.askComet
+        && dialogs().question(QStringLiteral("Message"), QStringLiteral("Perform comet measure?")))
+        performCometMeasure();
+}
+
+void CCD::performCometMeasure()
+{
+    const SettingsData s = ReadSettings();
+    QString error;
+    const auto acf = AcfSettingsFromDefaults(s.defaults, &error);
+    if (!acf) {
+        InfoDialog(1, QStringLiteral("Settings error"), error);
+        return;
+    }
+    const ApertureRadius R = GetRad(apertureEdit->text(), pixelSizeDeg(), delta);
+    if (!R.ok()) {
+        InfoDialog(1, QStringLiteral("Aperture error"), R.error);
+        return;
+    }
+    bool ok = false;
+    const double limit = saturationEdit->text().trimmed().toDouble(&ok);
+    const Site site = siteOf(s);
+    ObsCircumstances c;
+    try {
+        c = CometObsInf(
+            nameEdit->text(), dateEdit->text(), timeEdit->text(), site.lon, site.lat, site.elev);
+    } catch (const InputError& e) {
+        InfoDialog(1, QStringLiteral("Input error"), e.message());
+        return;
+    }
+    const QStringList camera = s.selection.value(3);
+    const auto scales = CameraPixelScales(
+        camera.value(6), camera.value(7), s.selection.value(1).value(3), session.binning);
+    const auto out = session.measureComet(R.px, centroidBox->isChecked(), acfBox->isChecked(),
+        ok ? limit : 0.0, *acf, c.comet.alt, sourceCombo->currentText(), scales);
+    if (!out.ok()) {
+        showMessage(out.message);
+        return;
+    }
+    if (out.comaText)
+        comaEdit->setText(*out.comaText);
+    askNextMeasure(true);
+}
+
+void CCD::askNextMeasure(bool afterComet)
+{
+    CCDMeasure dialog(afterComet ? CCDMeasure::After::Comet : CCDMeasure::After::Tail, this);
+    dialog.exec();
+    if (dialog.measure.isEmpty())
+        return;
+    measureCombo->setCurrentText(dialog.measure);
+    if (dialog.openStarImage)
+        loadImage(true);
+}
+
+void CCD::onApertureEdited()
+{
+    if (MeasureMode(measureCombo->currentIndex()) != MeasureMode::Comet || !session.cometClick)
+        return;
+    const ApertureRadius R = GetRad(apertureEdit->text(), pixelSizeDeg(), delta);
+    if (!R.ok())
+        return;
+    if (R.fromKkm)
+        apertureEdit->setText(QString::number(R.px));
+    session.drawCometAperture(session.cometClick->x, session.cometClick->y, R.px);
+    drawSession();
+}
+
+void CCD::onFilter(int index)
+{
+    if (index > 0)
+        sourceCombo->setCurrentIndex(index - 1);
+}
+
+void CCD::button_click_stars()
+{
+    if (CcdSession::SourcesDiffer(session.refstars)) {
+        InfoDialog(1, QStringLiteral("Magnitude source mismatch"),
+            QStringLiteral("There are objects with different magnitude source."));
+        return;
+    }
+    const SettingsData s = ReadSettings();
+    const Site site = siteOf(s);
+    StarDialog dialog(QStringLiteral("ccd"), int(session.refstars.size()), nameEdit->text(),
+        dateEdit->text(), timeEdit->text(), extinctionCombo->currentText(), site.lon, site.lat,
+        site.elev, session.refstars, this);
+    dialog.exec();
+    session.applyStarDialog(dialog.result());
+    drawSession();
+}
+
+void CCD::button_click_calc()
+{
+    const SettingsData s = ReadSettings();
+    const RefStars& records = session.refstars;
+    const CheckVerdict check = showdialogCCD(countFlag(records, "c"), countFlag(records, "o"),
+        comaEdit->text(), tailEdit->text(), paEdit->text(), expEdit->text(), framesEdit->text());
+    if (CcdSession::SourcesDiffer(records)) {
+        InfoDialog(1, QStringLiteral("Magnitude source mismatch"),
+            QStringLiteral("There are objects with different magnitude source."));
+        return;
+    }
+    if (check.critical) {
+        showVerdict(1, QStringLiteral("Errors were encountered"),
+            QStringLiteral(" errors occured: "), check);
+        return;
+    }
+    QString fieldError = ObsFieldError(comaEdit->text(), tailEdit->text(), paEdit->text());
+    if (fieldError.isEmpty())
+        fieldError = CcdNumberError(comaEdit->text(), expEdit->text(), framesEdit->text());
+    const Site site = siteOf(s);
+    if (fieldError.isEmpty())
+        fieldError = site.error;
+    if (!fieldError.isEmpty()) {
+        InfoDialog(1, QStringLiteral("Input error"), fieldError);
+        return;
+    }
+    const QString comet = nameEdit->text(), date = dateEdit->text(), time = timeEdit->text();
+    ObsCircumstances c;
+    try {
+        c = CometObsInf(comet, date, time, site.lon, site.lat, site.elev);
+    } catch (const InputError& e) {
+        InfoDialog(1, QStringLiteral("Input error"), e.message());
+        return;
+    }
+    const double cometAlt = RoundHalfAway(c.comet.alt, 2);
+    const double dist = RoundHalfAway(c.comet.dist, 3), rdist = RoundHalfAway(c.comet.r, 3);
+    const QString band = FilterName(filterCombo->currentText());
+    const QString extinction = extinctionCombo->currentText();
+    const ExtinctionAt ext = extinction == QLatin1String(kNoExtinction)
+        ? ExtinctionAt {}
+        : ExtinctionAt([extinction, elev = site.elev](
+                           double alt) { return extcalc(extinction, alt, elev).mag; });
+
+    // The comet record and the stars, altitudes read as degrees.
+    const RefStar* cometRecord = nullptr;
+    QList<MagStar> stars;
+    double cometRecordAlt = 0.0;
+    try {
+        for (const RefStar& r : records) {
+            if (r.flag == QLatin1String("c")) {
+                if (!cometRecord) {
+                    cometRecord = &r;
+                    cometRecordAlt = degconvert(r.alt);
+                }
+            } else if (r.flag == QLatin1String("o")) {
+                stars << MagStar { r.value, r.mag, degconvert(r.alt) };
+            }
+        }
+    } catch (const InputError& e) {
+        InfoDialog(1, QStringLiteral("Input error"),
+            QStringLiteral("An altitude of the measured objects cannot be read: ") + e.message());
+        return;
+    }
+    const CometMag mag = CalculateMag(cometRecord->value, cometRecordAlt, stars, ext);
+    const auto method = MagMethods(band);
+    if (!method) {
+        InfoDialog(1, QStringLiteral("Input error"),
+            QStringLiteral("./config-files/magmethods.dat has no line for the band ") + band);
+        return;
+    }
+    const QStringList camera = s.selection.value(3);
+    const QStringList telescope = s.selection.value(1);
+    const auto scales
+        = CameraPixelScales(camera.value(6), camera.value(7), telescope.value(3), session.binning);
+    if (!scales) {
+        InfoDialog(1, QStringLiteral("Input error"),
+            QStringLiteral("The camera's pixel size or the telescope's focal length is not a "
+                           "number above 0."));
+        return;
+    }
+    CcdRecordInput in;
+    in.comet = comet;
+    in.date = date;
+    in.time = time;
+    in.telescope = telescope;
+    in.camera = camera;
+    in.obscode = s.observer.value(0);
+    in.method = method->method;
+    in.magsrc = method->catalogue;
+    in.corr = corrCombo->currentIndex();
+    in.mag = mag.mag;
+    in.error = mag.sd;
+    in.scales = *scales;
+    in.coma = comaEdit->text();
+    in.tail = tailEdit->text();
+    in.pa = paEdit->text();
+    in.exptime = expEdit->text();
+    in.frames = framesEdit->text();
+    in.note = CcdNote(cometAlt, mag.values, commentBox->toPlainText());
+    icqcode record = CcdRecord(in);
+    const IcqBuild built = record.build_icq();
+    if (!built.ok()) {
+        InfoDialog(
+            1, QStringLiteral("Input error"), built.field + QStringLiteral(": ") + built.error);
+        return;
+    }
+
+    AfrhoInput a;
+    a.curve = session.afrho;
+    a.stars = stars;
+    a.extinction = ext;
+    a.cometAlt = cometRecordAlt;
+    a.pixelDeg = ImagePixelSizeDeg(session.header, scales).value_or(scales->mean() / 3600.0);
+    a.delta = dist;
+    a.r = rdist;
+    a.phase = c.comet.phase;
+    a.sigma = mag.sd;
+    a.comet = record.comet;
+    a.date = date;
+    a.time = time;
+    a.band = band;
+    a.sunMag = GetSunMag(band) ? GetSunMag(band)->magnitude : 0.0;
+    a.limitKm = std::trunc(s.defaults.value(3).toDouble());
+    const AfrhoResult af = AfrhoCalc(a);
+    if (IncreaseAperture(af.slope))
+        InfoDialog(0, QString::fromLatin1(kIncreaseApertureTitle),
+            QString::fromLatin1(kIncreaseApertureText));
+
+    const CheckVerdict out = showdialogOut(
+        cometAlt, mag.mag, c.moonAlt, c.moonIllum, c.sunAlt, 1.0, mag.sd, extinction, {});
+    if (out.critical) {
+        showVerdict(
+            1, QStringLiteral("Errors were encountered"), QStringLiteral(" errors occured: "), out);
+        return;
+    }
+    if (out.warning)
+        showVerdict(
+            2, QStringLiteral("There are warnings"), QStringLiteral(" warnings occured: "), out);
+
+    PlotRecord plot;
+    plot.x = af.radiusKm;
+    plot.y = af.mag;
+    plot.lineX = af.radiusKm;
+    plot.lineY = af.fitted;
+    plot.mag = kGrowthCurve;
+    plot.title = PlotTitle(comet, date, time, s.observer.value(0));
+    plot.afrad = af.afrhoRadiusKm;
+    plot.afrho = af.afrho;
+    const QString readable
+        = ReadableWithObserver(built.summary, s.observer.value(1), s.observer.value(2), site.name);
+    ObsOutput dialog(built.record, readable, s.observer.value(0), plot, af.rows, this);
+    dialog.exec();
 }
 
 ScrollCCD::ScrollCCD(QWidget* parent)

@@ -1,14 +1,91 @@
-// The CCD observation workspace: a scroll area holding the workspace widget `w`.
-// For now the workspace is an empty page; the main window installs it as its
-// central widget and uses its class name for the status bar.
+// The CCD observation workspace: a FITS image of a comet on the canvas with
+// the catalogue stars of its field, the comet measured with a growth curve
+// of apertures, comparison stars measured and picked, the tail measured, and
+// "Process obs." which reduces the measurements to an ICQ record with Afrho
+// values. The measuring itself is CcdSession; the window reads its fields,
+// calls it and draws what it holds.
 #pragma once
 
+#include "ccd/ccdsession.h"
+#include "ccd/skycoords.h"
+
 #include <QScrollArea>
+#include <QStringList>
+#include <optional>
+
+class ImageDialog;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTextEdit;
 
 class CCD : public QWidget {
     Q_OBJECT
 public:
     explicit CCD(QWidget* parent = nullptr);
+
+    // Left column.
+    QPushButton* newObsButton = nullptr;
+    QLineEdit* nameEdit = nullptr; // "Comet name", read-only
+    QLineEdit* dateEdit = nullptr;
+    QLineEdit* timeEdit = nullptr;
+    QComboBox* filterCombo = nullptr;
+    QComboBox* sourceCombo = nullptr;
+    QComboBox* corrCombo = nullptr;
+    QComboBox* binCombo = nullptr;
+    QLineEdit* framesEdit = nullptr;
+    QLineEdit* expEdit = nullptr;
+    QLineEdit* comaEdit = nullptr;
+    QLineEdit* tailEdit = nullptr;
+    QLineEdit* paEdit = nullptr;
+    QPushButton* refButton = nullptr;
+    QComboBox* measureCombo = nullptr;
+    QPushButton* processButton = nullptr;
+    QComboBox* extinctionCombo = nullptr;
+    QTextEdit* commentBox = nullptr;
+    // Right column.
+    QPushButton* openButton = nullptr;
+    QCheckBox* centroidBox = nullptr;
+    QCheckBox* acfBox = nullptr;
+    QPushButton* headerButton = nullptr;
+    QLineEdit* limitEdit = nullptr; // "Star mag. limit"
+    QLineEdit* apertureEdit = nullptr; // "Aperture radius"
+    QLineEdit* saturationEdit = nullptr; // "Saturation level"
+    ImageDialog* canvas = nullptr;
+    QList<QLabel*> infoLabels; // distance, r, altitude, Sun, Moon
+
+    // Window state.
+    CcdSession session;
+    int naxis = 0;
+    QString maglim = QStringLiteral("0"); // star limit of the overlay shown
+    std::optional<SkyPoint> com_rade; // comet J2000 (RA degrees, Dec)
+    std::optional<double> delta; // comet distance (AU) from the last date/time check
+    bool dateChecked = false; // a date/time check has passed for the fields shown
+
+    // The actions, for the buttons and for tests.
+    void button_click_new();
+    // Image loading; a star image keeps the comet image's date, time,
+    // exposure, frames, filter and source.
+    void loadImage(bool starImage = false);
+    // The date/time check and the information it refreshes; false when the
+    // fields do not pass.
+    bool onDateTime();
+    void displaySetup();
+    void overlay();
+    void onImageClick(double x, double y, Qt::MouseButton button, Qt::KeyboardModifiers modifiers);
+    void onApertureEdited();
+    void onFilter(int index);
+    void button_click_stars();
+    void button_click_calc();
+
+private:
+    void performCometMeasure();
+    void askNextMeasure(bool afterComet);
+    void drawSession();
+    bool lookupComet(const QString& answer);
+    std::optional<double> pixelSizeDeg() const;
 };
 
 class ScrollCCD : public QScrollArea {

@@ -1,0 +1,414 @@
+// The CCD workspace on the LT frame with a fake VizieR that answers rows at
+// isolated stars of the frame: header fields, overlay, comet, stars, tail,
+// "Process obs." and the output dialog; image loading refusals and the
+// star image; one click handled once after several images; pictures of the
+// workspace and its dialogs.
+#include "ccd/fitsread.h"
+#include "ccd/gui/imagedialog.h"
+#include "ccd/gui/scrollccd.h"
+#include "ccd/skycoords.h"
+#include "common/numtext.h"
+#include "config/configfiles.h"
+#include "support/fakeserver.h"
+#include "support/modalwatch.h"
+#include "support/scripteddialogs.h"
+#include "support/workdir.h"
+#include "visual/gui/obsoutput.h"
+#include "visual/reduction.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTextEdit>
+#include <QtTest>
+#include <cmath>
+#include <qcustomplot.h>
+
+class TestCcdWindow : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void layoutAndStartTexts();
+    void ltFrameWholeObservation();
+    void threeImagesOneClick();
+    void aspectRatioRefusalKeepsTheImage();
+    void starImageKeepsTheCometImagesFields();
+    void newObservationCancelChangesNothing();
+    void measuringNeedsDateAndTime();
+    void sourceMismatchBlocks();
+
+private:
+    TempWorkDir* work_ = nullptr;
+    ScriptedDialogs* shown_ = nullptr;
+    FakeServer* server_ = nullptr;
+};
+
+namespace {
+
+const QString kShots = QStringLiteral("/tmp/shots/ccd/");
+const QString kLt = QStringLiteral("ccd/LT_RATCam_20120312_39_R100.fits");
+
+// Isolated stars of the LT frame and the catalogue V magnitudes given them.
+struct FrameStar {
+    double x, y, v, bv;
+};
+const FrameStar kStars[] = {
+    { 526.81, 386.12, 13.1, 0.62 },
+    { 280.14, 131.19, 13.6, 0.45 },
+    { 925.86, 210.83, 14.0, 0.91 },
+    { 234.83, 803.86, 13.3, 0.55 },
+    { 569.00, 276.49, 14.4, 0.70 },
+};
+
+// An APASS answer in the service's layout with the stars above.
+QByteArray apassAnswer()
+{
+    const FitsImageFile f = ReadFitsImage(testData(kLt));
+    QByteArray out = "#\n#   VizieR Astronomical Server (fake)\n#\n"
+                     "_r       _RAJ2000     _DEJ2000     B-V    Vmag\n"
+                     "deg      deg          deg          mag    mag\n"
+                     "-------- ------------ ------------ ------ ------\n";
+    for (const FrameStar& s : kStars) {
+        const auto w = PixToWorld(f.header, s.x, s.y);
+        out += QString::asprintf(
+            "%8.6f %12.8f %+12.8f %6.3f %6.3f\n", 0.01, w->ra, w->de, s.bv, s.v)
+                   .toUtf8();
+    }
+    return out + "#END#\n";
+}
+
+// A site where 2P stands above the horizon after twilight at the date and
+// time.
+QString darkSite(const QString& date, const QString& time)
+{
+    for (int lon = -180; lon < 180; lon += 10)
+        for (int lat = -50; lat <= 60; lat += 10) {
+            const ObsCircumstances c = CometObsInf("2P", date, time, lon, lat);
+            if (c.comet.alt > 15 && c.sunAlt < -7)
+                return QStringLiteral("Site;%1;%2;300;0").arg(lon).arg(lat);
+        }
+    return QStringLiteral("Site;0;0;300;0");
+}
+
+void writeConfig(const TempWorkDir& work, const QString& camera, const QString& site)
+{
+    work.write("config-files/settings.dat",
+        ("NOV01;Ivan;Novak\n5;2;1;60000;3;2;7;100;0;0;0;2;0\n" + site
+            + "\nScope;L;400;4000;;\nPlossl 26;26;52\n" + camera + "\n")
+            .toUtf8());
+    QFile elements(testData("records/Elements.txt"));
+    QVERIFY(elements.open(QIODevice::ReadOnly));
+    work.write("config-files/Elements.txt", elements.readAll());
+    work.write("config-files/CustomElements.dat", "");
+    work.write("config-files/magmethods.dat", DefaultMagMethodsText().toUtf8());
+}
+
+const QString kCamera = QStringLiteral("RATCam;ATK;CCD42-40;E2V;1024;1024;27;27;658");
+
+void rightClick(CCD& w, double x, double y, Qt::KeyboardModifiers mods = {})
+{
+    QCustomPlot* c = w.canvas->canvas;
+    const QPoint p(qRound(c->xAxis->coordToPixel(x)), qRound(c->yAxis->coordToPixel(y)));
+    QTest::mouseClick(c, Qt::RightButton, mods, p);
+}
+
+void clickButton(QWidget* modal, const QString& text)
+{
+    for (QPushButton* b : modal->findChildren<QPushButton*>())
+        if (b->text() == text) {
+            b->click();
+            return;
+        }
+    if (auto* d = qobject_cast<QDialog*>(modal))
+        d->reject();
+}
+
+void saveShot(QWidget& w, const QString& name)
+{
+    QDir().mkpath(kShots);
+    w.grab().save(kShots + name);
+}
+
+int countTitle(const ScriptedDialogs& shown, const QString& title)
+{
+    return int(shown.titles().count(title));
+}
+
+} // namespace
+
+void TestCcdWindow::init()
+{
+    work_ = new TempWorkDir;
+    shown_ = new ScriptedDialogs;
+    server_ = new FakeServer;
+    const QByteArray answer = apassAnswer();
+    server_->setHandler("/viz-bin/asu-txt", [answer](const QString&) {
+        FakeAnswer a;
+        a.body = answer;
+        return a;
+    });
+    PointServicesAt(*server_);
+    writeConfig(*work_, kCamera, "Site;0;0;300;0");
+    writeConfig(*work_, kCamera, darkSite("2024/09/15", "00:10")); // with the elements in place
+}
+
+void TestCcdWindow::cleanup()
+{
+    delete server_;
+    delete shown_;
+    delete work_;
+}
+
+void TestCcdWindow::layoutAndStartTexts()
+{
+    ScrollCCD scroll;
+    CCD& w = *scroll.w;
+    QCOMPARE(w.windowTitle(), QString("OLVEK - CCD observation"));
+    QVERIFY(w.nameEdit->isReadOnly());
+    QCOMPARE(w.filterCombo->count(), 8);
+    QCOMPARE(w.filterCombo->itemText(6), QString("Filter - r'"));
+    QCOMPARE(w.sourceCombo->itemText(2), QString("APASS calc. R mag"));
+    QCOMPARE(w.corrCombo->itemText(5), QString("Dark + Flat + Bias"));
+    QCOMPARE(w.binCombo->itemText(2), QString("3x3"));
+    QCOMPARE(w.measureCombo->itemText(3), QString("Fix Astrometry"));
+    QCOMPARE(w.extinctionCombo->itemText(0), QString("No Extinction"));
+    QVERIFY(w.centroidBox->isChecked() && w.acfBox->isChecked());
+    QCOMPARE(w.commentBox->toPlainText(), QString("Comment"));
+    QCOMPARE(w.infoLabels.size(), 5);
+    QCOMPARE(w.infoLabels[0]->text(), QString("Dist.(AU)= "));
+    scroll.resize(1400, 950);
+    saveShot(scroll, "blank.png");
+}
+
+void TestCcdWindow::ltFrameWholeObservation()
+{
+    ScrollCCD scroll;
+    CCD& w = *scroll.w;
+    scroll.resize(1400, 950);
+    scroll.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&scroll));
+
+    shown_->textAnswers.push_back(" 2P ");
+    shown_->fileAnswers.push_back(testData(kLt));
+    QTest::mouseClick(w.newObsButton, Qt::LeftButton);
+    QCOMPARE(w.nameEdit->text(), QString("2P"));
+    QCOMPARE(w.dateEdit->text(), QString("2012/03/12"));
+    QCOMPARE(w.timeEdit->text(), QString("21:33"));
+    QCOMPARE(w.expEdit->text(), QString("100.0"));
+    QCOMPARE(w.sourceCombo->currentText(), QString("APASS calc. R mag")); // the camera's 658 nm
+    // 2P stood close to the Sun in March 2012: the observation is dated
+    // into its 2024 apparition, where the site sees it in a dark sky.
+    w.dateEdit->setText("2024/09/15");
+    w.timeEdit->setText("00:10");
+    QVERIFY(w.onDateTime());
+    QVERIFY(w.dateChecked);
+    QVERIFY(w.infoLabels[0]->text().size() > QString("Dist.(AU)= ").size());
+    QVERIFY(w.canvas->com_plot->dataCount() <= 1);
+
+    // V filter and source, then the overlay.
+    w.filterCombo->setCurrentIndex(2);
+    w.onFilter(2);
+    QCOMPARE(w.sourceCombo->currentText(), QString("APASS V mag"));
+    w.limitEdit->setText("16");
+    w.overlay();
+    QCOMPARE(w.session.starlist.size(), 5);
+    QCOMPARE(w.maglim, QString("16"));
+
+    // The comet: aperture, question, measurement, "Measure choices".
+    w.apertureEdit->setText("12");
+    shown_->questionAnswers.push_back(true);
+    QStringList choices;
+    ModalWatch watch([&](QWidget* modal) {
+        choices << modal->windowTitle();
+        if (modal->windowTitle() == "Measure choices") {
+            modal->adjustSize();
+            saveShot(*modal, "measure-choices.png");
+            clickButton(modal, "Measure Stars");
+        } else if (auto* out = qobject_cast<ObsOutput*>(modal)) {
+            out->resize(1000, 900);
+            QTest::qWait(50);
+            saveShot(*out, "output.png");
+            QVERIFY(out->text->toPlainText().contains("Afrho output:"));
+            out->reject();
+        } else if (auto* d = qobject_cast<QDialog*>(modal)) {
+            d->reject();
+        }
+    });
+    rightClick(w, 526.81, 386.12);
+    QCOMPARE(shown_->questionsAsked, QStringList { "Message" });
+    QVERIFY2(shown_->messages.isEmpty(), qPrintable(shown_->titles().join(", ")));
+    QCOMPARE(choices, QStringList { "Measure choices" });
+    QCOMPARE(w.measureCombo->currentText(), QString("Measure Stars"));
+    QCOMPARE(w.session.refstars.size(), 1);
+    QCOMPARE(w.session.refstars[0].flag, QString("c"));
+    QVERIFY(!w.comaEdit->text().isEmpty());
+    QVERIFY(w.canvas->starcirc.contains("comet") && w.canvas->starcirc.contains("cometo"));
+
+    // Three comparison stars.
+    for (int i = 1; i <= 3; ++i)
+        rightClick(w, kStars[i].x + 1, kStars[i].y - 1);
+    QVERIFY2(shown_->messages.isEmpty(), qPrintable(shown_->titles().join(", ")));
+    QCOMPARE(w.session.refstars.size(), 4);
+    QCOMPARE(w.canvas->starcirc.size(), 3 + 9);
+
+    // The tail.
+    w.measureCombo->setCurrentIndex(1);
+    rightClick(w, 526.81, 386.12);
+    rightClick(w, 700, 300);
+    QVERIFY(!w.tailEdit->text().isEmpty());
+    QVERIFY(w.paEdit->text().endsWith(".0"));
+    QCOMPARE(w.canvas->tpt_plot->dataCount(), 2);
+    QCOMPARE(choices.size(), 2);
+    saveShot(scroll, "lt-frame.png");
+
+    // Reduction to the output dialog.
+    w.framesEdit->setText("1");
+    QTest::mouseClick(w.processButton, Qt::LeftButton);
+    QVERIFY2(choices.size() == 3,
+        qPrintable(shown_->titles().join(", ") + " / "
+            + (shown_->messages.isEmpty() ? QString()
+                                          : shown_->messages.last().message
+                        + shown_->messages.last().informative + shown_->messages.last().detailed)));
+    QVERIFY(choices.last().startsWith("Observation output "));
+    for (const ShownMessage& m : shown_->messages)
+        QVERIFY2(m.type != 1, qPrintable(m.title + ": " + m.message + m.informative));
+}
+
+void TestCcdWindow::threeImagesOneClick()
+{
+    ScrollCCD scroll;
+    CCD& w = *scroll.w;
+    scroll.resize(1400, 950);
+    scroll.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&scroll));
+    shown_->textAnswers.push_back("2P");
+    for (int i = 0; i < 3; ++i)
+        shown_->fileAnswers.push_back(testData(kLt));
+    QTest::mouseClick(w.newObsButton, Qt::LeftButton);
+    QTest::mouseClick(w.openButton, Qt::LeftButton);
+    QTest::mouseClick(w.openButton, Qt::LeftButton);
+    QVERIFY(shown_->fileAnswers.empty());
+    w.onFilter(2); // the catalogue answers V magnitudes
+    w.limitEdit->setText("16");
+    w.overlay();
+    w.apertureEdit->setText("6");
+    w.measureCombo->setCurrentIndex(2);
+    shown_->messages.clear();
+    rightClick(w, 700, 700); // no catalogue star near
+    QCOMPARE(countTitle(*shown_, "No star found"), 1);
+    rightClick(w, kStars[1].x, kStars[1].y);
+    QVERIFY2(w.session.refstars.size() == 1, qPrintable(shown_->titles().join(", ")));
+}
+
+void TestCcdWindow::aspectRatioRefusalKeepsTheImage()
+{
+    ScrollCCD scroll;
+    CCD& w = *scroll.w;
+    w.nameEdit->setText("2P");
+    writeConfig(*work_, "Apogee;APG;KAF;KAF;100;50;9;9;", "Site;10;50;300;0");
+    shown_->fileAnswers.push_back(testData("ccd/ccdproc_sip-wcs.fit"));
+    w.loadImage();
+    QCOMPARE(w.session.image.cols, 100);
+    QCOMPARE(w.sourceCombo->currentText(), QString("APASS B mag"));
+    const double crval = *w.session.header.number("CRVAL1");
+    writeConfig(*work_, "Odd;ODD;X;X;2000;1000;9;9;", "Site;10;50;300;0");
+    shown_->fileAnswers.push_back(testData(kLt));
+    w.loadImage();
+    QCOMPARE(shown_->titles().last(), QString("Image aspect ratio error"));
+    QCOMPARE(w.session.image.cols, 100);
+    QCOMPARE(*w.session.header.number("CRVAL1"), crval);
+    // A camera without a usable resolution: a message, the image kept.
+    writeConfig(*work_, "Bad;BAD;X;X;;;9;9;", "Site;10;50;300;0");
+    shown_->fileAnswers.push_back(testData(kLt));
+    w.loadImage();
+    QCOMPARE(shown_->titles().last(), QString("Camera error"));
+    QCOMPARE(w.session.image.cols, 100);
+}
+
+void TestCcdWindow::starImageKeepsTheCometImagesFields()
+{
+    ScrollCCD scroll;
+    CCD& w = *scroll.w;
+    w.nameEdit->setText("2P");
+    shown_->fileAnswers.push_back(testData(kLt));
+    w.loadImage();
+    QCOMPARE(w.dateEdit->text(), QString("2012/03/12"));
+    RefStar comet;
+    comet.flag = "c";
+    w.session.refstars << comet;
+    w.session.afrho[3] = { 20.0, false };
+    writeConfig(*work_, "Apogee;APG;KAF;KAF;100;50;9;9;", "Site;10;50;300;0");
+    shown_->fileAnswers.push_back(testData("ccd/ccdproc_sip-wcs.fit"));
+    w.loadImage(true);
+    QCOMPARE(w.session.image.cols, 100);
+    QCOMPARE(w.dateEdit->text(), QString("2012/03/12"));
+    QCOMPARE(w.timeEdit->text(), QString("21:33"));
+    QCOMPARE(w.expEdit->text(), QString("100.0"));
+    QCOMPARE(w.filterCombo->currentIndex(), 0);
+    QCOMPARE(w.session.refstars.size(), 1);
+    QCOMPARE(w.session.afrho.size(), std::size_t(1));
+}
+
+void TestCcdWindow::newObservationCancelChangesNothing()
+{
+    ScrollCCD scroll;
+    CCD& w = *scroll.w;
+    w.nameEdit->setText("2P");
+    shown_->fileAnswers.push_back(testData(kLt));
+    w.loadImage();
+    RefStar star;
+    w.session.refstars << star;
+    w.comaEdit->setText("1.5");
+    for (const QString& answer : { QString(), QString("   "), QString("C/1900 Z9") }) {
+        shown_->textAnswers.push_back(answer);
+        w.button_click_new();
+        QCOMPARE(w.nameEdit->text(), QString("2P"));
+        QCOMPARE(w.session.refstars.size(), 1);
+        QCOMPARE(w.comaEdit->text(), QString("1.5"));
+        QCOMPARE(w.session.image.cols, 1024);
+    }
+    // The catalogue lookup names the missing elements, then the window.
+    QCOMPARE(shown_->titles(), (QStringList { "Elements not found", "Comet error" }));
+}
+
+void TestCcdWindow::measuringNeedsDateAndTime()
+{
+    ScrollCCD scroll;
+    CCD& w = *scroll.w;
+    scroll.resize(1400, 950);
+    scroll.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&scroll));
+    w.nameEdit->setText("2P");
+    shown_->fileAnswers.push_back(testData(kLt));
+    w.loadImage();
+    w.timeEdit->setText("21:3");
+    QVERIFY(!w.onDateTime());
+    w.apertureEdit->setText("8");
+    w.measureCombo->setCurrentIndex(2);
+    rightClick(w, kStars[1].x, kStars[1].y);
+    QCOMPARE(shown_->messages.last().message, QString("Enter date and time first"));
+    QVERIFY(w.session.refstars.isEmpty());
+}
+
+void TestCcdWindow::sourceMismatchBlocks()
+{
+    ScrollCCD scroll;
+    CCD& w = *scroll.w;
+    RefStar v, b;
+    v.source = "APASS V mag";
+    b.source = "APASS B mag";
+    w.session.refstars = { v, b };
+    QTest::mouseClick(w.refButton, Qt::LeftButton);
+    QTest::mouseClick(w.processButton, Qt::LeftButton);
+    QCOMPARE(shown_->titles(),
+        (QStringList { "Magnitude source mismatch", "Magnitude source mismatch" }));
+}
+
+QTEST_MAIN(TestCcdWindow)
+#include "test_ccdwindow.moc"

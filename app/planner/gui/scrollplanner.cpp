@@ -101,6 +101,9 @@ Planner::Planner(QWidget* parent)
     columns->addLayout(left);
     columns->addLayout(right, 1);
 
+    // The workspace scrolls below the size its layout needs.
+    setMinimumSize(minimumSizeHint());
+
     connect(selectButton, &QPushButton::clicked, this, &Planner::button_click_select);
     connect(ephemButton, &QPushButton::clicked, this, &Planner::button_click_ephem);
     connect(diagramButton, &QPushButton::clicked, this, &Planner::button_click_diagram);

@@ -88,6 +88,7 @@ private slots:
     void quickLookWithoutElements();
     void seasonMapWindow();
     void plotSavedAsPng();
+    void diagramCurvesColoursAndLabels();
 };
 
 void TestPlanner::layoutAndTexts()
@@ -316,6 +317,19 @@ void TestPlanner::quickLookOfAChosenComet()
     QVERIFY(q->plot->graph(0)->dataCount() > 100);
     QCOMPARE(q->plot->graph(0)->scatterStyle().shape(), QCPScatterStyle::ssPlus);
     QCOMPARE(q->plot->graph(1)->pen().color(), QColor(Qt::black));
+    // x from the first observation - 5 to the last + 35 days, bright up.
+    const QCPGraph* obs = q->plot->graph(0);
+    double minX = 1e9, maxX = -1e9, minY = 1e9, maxY = -1e9;
+    for (auto it = obs->data()->constBegin(); it != obs->data()->constEnd(); ++it) {
+        minX = std::min(minX, it->key);
+        maxX = std::max(maxX, it->key);
+        minY = std::min(minY, it->value);
+        maxY = std::max(maxY, it->value);
+    }
+    QCOMPARE(q->plot->xAxis->range().lower, minX - 5);
+    QCOMPARE(q->plot->xAxis->range().upper, maxX + 35);
+    QCOMPARE(q->plot->yAxis->range().lower, minY - 2);
+    QCOMPARE(q->plot->yAxis->range().upper, maxY + 2);
     // Chosen again: still the one comet, not drawn twice.
     emit scroll.w->cobsCombo->activated(0);
     QCOMPARE(q->plot->graphCount(), 2);
@@ -366,6 +380,37 @@ void TestPlanner::plotSavedAsPng()
     ws.shown.fileAnswers = { ws.work.path() + QStringLiteral("/quick.png") };
     scroll.w->quickLook->navigation->saveAction->trigger();
     QVERIFY(ws.work.read("quick.png").startsWith("\x89PNG"));
+}
+
+// Colours of the list without "darkslategrey", again from the first after
+// 50 comets; a curve broken where the comet is down; no line and no label
+// for a comet below the horizon all night.
+void TestPlanner::diagramCurvesColoursAndLabels()
+{
+    QCOMPARE(CurveColour(0), QColor::fromString("indigo"));
+    QCOMPARE(CurveColour(49), QColor::fromString("darkorange"));
+    QCOMPARE(CurveColour(50), CurveColour(0));
+    NightTimes night;
+    night.times = { 20.6, 21.2, 22.0, 22.8, 2.2, 3.0, 3.8, 4.4 };
+    night.elapsed = { 0, 0.6, 1.4, 2.2, 5.6, 6.4, 7.2, 7.8 };
+    QList<DiagCurve> curves;
+    curves << DiagCurve { "down", {}, {} };
+    curves << DiagCurve { "twice", { 1, 2, 3, 900, 901 }, { 700, 650, 600, 600, 650 } };
+    for (int i = 2; i < 52; ++i)
+        curves << DiagCurve { QStringLiteral("c%1").arg(i), { double(i * 10) }, { 300.0 } };
+    QWidget owner;
+    NightDiagramWindow d(&owner, QStringLiteral("Night diagram"), GenerateDiag(night), curves);
+    QCOMPARE(d.labels.size(), 51);
+    QCOMPARE(d.labels[0]->text(), QStringLiteral("twice"));
+    QCOMPARE(d.plot->graphCount(), 2 + 50);
+    QCOMPARE(d.plot->graph(0)->name(), QStringLiteral("twice"));
+    QCOMPARE(d.plot->graph(0)->dataCount(), 3);
+    QCOMPARE(d.plot->graph(1)->dataCount(), 2);
+    QCOMPARE(d.labels[0]->color(), CurveColour(1));
+    QCOMPARE(d.labels[50]->color(), CurveColour(51));
+    QCOMPARE(d.labels[50]->color(), CurveColour(1));
+    QVERIFY(d.labels[0]->font().bold());
+    QCOMPARE(d.labels[0]->positionAlignment(), Qt::AlignLeft | Qt::AlignBottom);
 }
 
 QTEST_MAIN(TestPlanner)

@@ -169,7 +169,7 @@ private:
 // one. Qt's general reader costs more than the projection of the star.
 std::optional<double> cellNumber(QStringView cell)
 {
-    char buffer[40];
+    char buffer[40] = {};
     qsizetype n = cell.size();
     if (n == 0 || n >= qsizetype(sizeof buffer))
         return std::nullopt;

@@ -81,6 +81,7 @@ NightDiagramWindow::NightDiagramWindow(QWidget* parent, const QString& title,
         band->setColor(grey);
         band->setPositionAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         band->position->setCoords(0, y);
+        band->setLayer(QStringLiteral("axes")); // above the curves
     }
 
     plot->setAntialiasedElements(QCP::aePlottables);
@@ -107,6 +108,7 @@ NightDiagramWindow::NightDiagramWindow(QWidget* parent, const QString& title,
                                                                           : Qt::AlignHCenter;
         label->setPositionAlignment(horizontal | Qt::AlignBottom);
         label->position->setCoords(place.x, place.y);
+        label->setLayer(QStringLiteral("axes")); // above every curve
         labels << label;
     }
     navigation->storeHome();

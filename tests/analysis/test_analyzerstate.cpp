@@ -1,0 +1,78 @@
+// The analyzer's redraw computation: excluded observers after new data,
+// the personal flag without a coefficient file, and field texts.
+#include "analysis/analyzerstate.h"
+
+#include "analysisfixtures.h"
+#include "common/numtext.h"
+#include "records/obsfiles.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class NeowiseState : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        WriteCatalogue(work);
+        work.write(QStringLiteral("comet-data/C2020F3.dat"),
+            dataFile(QStringLiteral("records/C2020F3_NEOWISE_COBS_export_2020-07-10.dat")));
+        state.entry.LoadComet(QStringLiteral("C/2020 F3"));
+        in.lines = *ObsFileUpdate(QStringLiteral("local"), QStringLiteral("C/2020 F3"), {});
+        in.newData = true;
+    }
+    TempWorkDir work;
+    AnalyzerState state;
+    RedrawInput in;
+};
+
+TEST_F(NeowiseState, ExcludedObserversAreDisabledWithNewData)
+{
+    const SortResult plain = sort(in.lines, state.entry, true, {}, {});
+    const QString first = plain.observers[0].first;
+    work.write(QStringLiteral("config-files/Excluded.dat"), first.trimmed().toUtf8() + ",\n");
+    const RedrawOutcome got = state.redraw(in);
+    ASSERT_EQ(got.status, RedrawOutcome::Drawn);
+    EXPECT_EQ(state.observers[0], qMakePair(first, 0));
+    for (const AnalysisRow& row : state.included)
+        EXPECT_NE(row.observer, first);
+    int ofFirst = 0;
+    for (const AnalysisRow& row : state.excluded)
+        ofFirst += row.observer == first ? 1 : 0;
+    EXPECT_GT(ofFirst, 0);
+    // A redraw without new data keeps the user's flags.
+    state.observers[0].second = 1;
+    RedrawInput again = in;
+    again.newData = false;
+    again.fields = *got.newFields;
+    state.redraw(again);
+    EXPECT_EQ(state.observers[0].second, 1);
+}
+
+TEST_F(NeowiseState, PersonalFlagWithoutCoefficientFileChangesNothing)
+{
+    state.redraw(in);
+    const AnalysisRows plain = state.included;
+    state.settings[kPersonal] = 1;
+    state.redraw(in);
+    ASSERT_EQ(state.included.size(), plain.size());
+    for (qsizetype i = 0; i < plain.size(); ++i)
+        EXPECT_EQ(state.included[i].mag, plain[i].mag);
+}
+
+TEST_F(NeowiseState, NewDataFillsTheFieldsWithTheObservedLimits)
+{
+    const RedrawOutcome got = state.redraw(in);
+    ASSERT_TRUE(got.newFields);
+    EXPECT_EQ(
+        got.newFields->from, KeyDateTime(got.limits.from).toString(QStringLiteral("yyyy/MM/dd")));
+    EXPECT_EQ(got.newFields->faint, PlainNumber(got.limits.faint));
+    EXPECT_EQ(XMargin(kAxisDate), 864000.0);
+    EXPECT_EQ(XMargin(kAxisLogR), 0.01);
+    // No observation file lines: nothing to draw.
+    RedrawInput none = in;
+    none.lines.clear();
+    EXPECT_EQ(state.redraw(none).status, RedrawOutcome::NoRows);
+}
+
+} // namespace

@@ -47,6 +47,7 @@ private slots:
     void mapParametersRedrawChart();
     void equipmentErrorGivesNoChart();
     void clicksWithoutAChartDoNothing();
+    void squarePixelsAndDiscsThatGrowWithZoom();
     void newObservationStartsAfresh();
     void processRefusals_data();
     void processRefusals();
@@ -591,6 +592,61 @@ void TestVisualWindow::clicksWithoutAChartDoNothing()
     QVERIFY(shown_->messages.isEmpty());
     QVERIFY(w.comaEdit->text().isEmpty());
     QVERIFY(w.tailEdit->text().isEmpty());
+}
+
+// The chart keeps square chart pixels at any canvas size, and a disc is
+// drawn in chart pixels: zoomed in 4 times it covers about 16 times the
+// screen pixels.
+void TestVisualWindow::squarePixelsAndDiscsThatGrowWithZoom()
+{
+    Visual w;
+    w.resize(1300, 760);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    startObservation(*shown_, w, "2020/07/20", "20:30");
+    QCustomPlot* c = w.map->canvas;
+    auto scales = [c] {
+        c->replot();
+        const double sx = std::abs(c->xAxis->coordToPixel(100) - c->xAxis->coordToPixel(0));
+        const double sy = std::abs(c->yAxis->coordToPixel(100) - c->yAxis->coordToPixel(0));
+        return std::make_pair(sx, sy);
+    };
+    for (const QSize size : { QSize(1300, 760), QSize(900, 900), QSize(1400, 600) }) {
+        w.resize(size);
+        QTest::qWait(20);
+        const auto [sx, sy] = scales();
+        QVERIFY2(std::abs(sx - sy) < 1e-6 * sx, qPrintable(QString("%1 %2").arg(sx).arg(sy)));
+        // The whole chart is in view after Home.
+        w.map->navigation->homeAction->trigger();
+        c->replot();
+        QVERIFY(c->xAxis->range().lower <= 0 && c->xAxis->range().upper >= kChartWidth);
+        QVERIFY(c->yAxis->range().lower <= 0 && c->yAxis->range().upper >= kChartHeight);
+    }
+    // White pixels of the disc of star A (magnitude 3.5, radius 7 chart
+    // pixels) before and after zooming in 4 times round it.
+    auto whiteAround = [c](double x, double y) {
+        c->replot();
+        const QImage img = c->toPixmap().toImage();
+        const QPoint p(qRound(c->xAxis->coordToPixel(x)), qRound(c->yAxis->coordToPixel(y)));
+        int n = 0;
+        for (int dy = -60; dy <= 60; ++dy)
+            for (int dx = -60; dx <= 60; ++dx) {
+                const QPoint q = p + QPoint(dx, dy);
+                if (img.rect().contains(q) && qGray(img.pixel(q)) > 128)
+                    ++n;
+            }
+        return n;
+    };
+    const double ax = kNamed[0].x, ay = kNamed[0].y;
+    const int before = whiteAround(ax, ay);
+    const QCPRange xr = c->xAxis->range(), yr = c->yAxis->range();
+    c->xAxis->setRange(ax - xr.size() / 8, ax + xr.size() / 8);
+    c->yAxis->setRange(ay - yr.size() / 8, ay + yr.size() / 8);
+    const int after = whiteAround(ax, ay);
+    QVERIFY2(
+        before > 0 && after > 10 * before, qPrintable(QString("%1 -> %2").arg(before).arg(after)));
+    const auto [sx, sy] = scales();
+    QVERIFY(std::abs(sx - sy) < 1e-6 * sx);
 }
 
 void TestVisualWindow::newObservationStartsAfresh()

@@ -42,6 +42,7 @@ private slots:
     void newObservationCancelChangesNothing();
     void measuringNeedsDateAndTime();
     void sourceMismatchBlocks();
+    void apertureEditRedrawsTheComet();
 
 private:
     TempWorkDir* work_ = nullptr;
@@ -228,7 +229,7 @@ void TestCcdWindow::ltFrameWholeObservation()
         choices << modal->windowTitle();
         if (modal->windowTitle() == "Measure choices") {
             modal->adjustSize();
-            saveShot(*modal, "measure-choices.png");
+            saveShot(*modal, QString("measure-choices-%1.png").arg(choices.size()));
             clickButton(modal, "Measure Stars");
         } else if (auto* out = qobject_cast<ObsOutput*>(modal)) {
             out->resize(1000, 900);
@@ -408,6 +409,34 @@ void TestCcdWindow::sourceMismatchBlocks()
     QTest::mouseClick(w.processButton, Qt::LeftButton);
     QCOMPARE(shown_->titles(),
         (QStringList { "Magnitude source mismatch", "Magnitude source mismatch" }));
+}
+
+// The aperture field edited after a comet measurement, with the measure on
+// "Measure Comet": the aperture is drawn anew and the comet record goes.
+void TestCcdWindow::apertureEditRedrawsTheComet()
+{
+    ScrollCCD scroll;
+    CCD& w = *scroll.w;
+    scroll.resize(1400, 950);
+    scroll.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&scroll));
+    w.nameEdit->setText("2P");
+    shown_->fileAnswers.push_back(testData(kLt));
+    w.loadImage();
+    w.dateEdit->setText("2024/09/15");
+    w.timeEdit->setText("00:10");
+    QVERIFY(w.onDateTime());
+    w.apertureEdit->setText("12");
+    shown_->questionAnswers.push_back(true);
+    ModalWatch watch([](QWidget* modal) { clickButton(modal, "Measure Comet Again"); });
+    rightClick(w, kStars[0].x, kStars[0].y);
+    QCOMPARE(w.session.refstars.size(), 1);
+    QCOMPARE(w.measureCombo->currentText(), QString("Measure Comet"));
+    w.apertureEdit->setText("14");
+    QTest::keyClick(w.apertureEdit, Qt::Key_End);
+    QVERIFY(w.session.refstars.isEmpty());
+    QVERIFY(w.canvas->starcirc.contains("comet"));
+    QCOMPARE(w.session.marks.value("comet").size, 14.0);
 }
 
 QTEST_MAIN(TestCcdWindow)

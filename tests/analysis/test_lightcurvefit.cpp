@@ -263,8 +263,8 @@ TEST(RealFits, Neowise)
         EXPECT_EQ(two.fits[0].count, before.size());
         EXPECT_EQ(two.fits[0].to, 0.0);
     }
-    std::printf("NEOWISE after perihelion: %s (%lld rows before)\n",
-        qPrintable(FitResultText(last).join(u' ')), static_cast<long long>(before.size()));
+    for (const FitResult& side : two.fits)
+        std::printf("NEOWISE asymmetric: %s\n", qPrintable(FitResultText(side).join(u' ')));
 }
 
 // Constrained least squares solved independently (QR of the full design
@@ -285,8 +285,10 @@ TEST(RealFits, HaleBopp)
     const FitResult offsets = Analysis(rows, state.settings).fits.at(0);
     ASSERT_GE(offsets.offsets.size(), 2);
     EXPECT_LE(offsets.dispersion, plain.dispersion);
-    std::printf("Hale-Bopp with observer offsets: %s\n",
-        qPrintable(FitResultText(offsets).mid(0, 2).join(u' ')));
+    std::printf("Hale-Bopp with observer offsets: H0 %.4f n %.4f +/- %.4f (%lld observers with "
+                "their own offset; plain fit H0 %.4f n %.4f +/- %.4f)\n",
+        offsets.h0, offsets.n, offsets.dispersion, static_cast<long long>(offsets.offsets.size()),
+        plain.h0, plain.n, plain.dispersion);
 
     // Independent: unknowns H0, a, b_1..b_{k-1}; b_k = -sum(n_j b_j)/n_k.
     const int k = static_cast<int>(offsets.offsets.size());

@@ -108,8 +108,8 @@ void BM_NightDiagramData(benchmark::State& state)
         const QList<SkyComet> sky
             = PlotGen(prague, limits, start, QString(), CatalogueSnapshot::Read());
         const NightTimes night = GenerateTimes(2026, 1, 3, 0, prague.longitude, prague.latitude, 1);
-        const QList<DiagCurve> curves = DiagPlotList(
-            2026, 1, 3, prague.longitude, prague.latitude, 1, night, sky.mid(0, 50));
+        const QList<DiagCurve> curves
+            = DiagPlotList(2026, 1, 3, prague.longitude, prague.latitude, 1, night, sky.mid(0, 50));
         const DiagPicture picture = GenerateDiag(night);
         points = 0;
         for (const DiagCurve& c : curves)

@@ -160,8 +160,8 @@ void comet::choose(const QString& designation, const QStringList& cometDataLines
     order.reserve(elements.size());
     for (auto it = elements.cbegin(); it != elements.cend(); ++it)
         order.append({ keyOrder(it.key()), it.key() });
-    std::stable_sort(order.begin(), order.end(),
-        [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::stable_sort(
+        order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     for (const auto& entry : order)
         perihelions << entry.second;
 

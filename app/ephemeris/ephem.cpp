@@ -240,7 +240,7 @@ DarkLimits computeDarknessLimits(double year, double month, double day, double h
     if (later == earlier) {
         // No crossing: the Sun's highest altitude tells which side it stays on.
         limits.kind = 90.0 - std::abs(latitude - sunDec) < -depression ? DarkLimits::DarkAllDay
-                                                                        : DarkLimits::NeverDark;
+                                                                       : DarkLimits::NeverDark;
         return limits;
     }
     for (int i = 0; i < 4; ++i) {

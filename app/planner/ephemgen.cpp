@@ -83,8 +83,9 @@ EphemRow EphemRowFor(
 
         const QDate day = date.date();
         const QString dayText = dateText(day);
-        c.compute(dayText, QStringLiteral("00:00"), { QStringLiteral("comet"), QStringLiteral("bestt") },
-            site.longitude, site.latitude, 0, limits.depression);
+        c.compute(dayText, QStringLiteral("00:00"),
+            { QStringLiteral("comet"), QStringLiteral("bestt") }, site.longitude, site.latitude, 0,
+            limits.depression);
         if (c.tz == c.tv) {
             row.outcome = RowOutcome::NoDarkness;
             return row;

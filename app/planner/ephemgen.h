@@ -61,8 +61,8 @@ struct EphemRow {
 // chooses the element set, as the table's dates do). The best moment is the
 // date at 00:00 plus the best time truncated to whole minutes; the comet is
 // computed afresh there. Never throws.
-EphemRow EphemRowFor(
-    const comet& entry, const QDateTime& date, const PlannerSite& site, const PlannerLimits& limits);
+EphemRow EphemRowFor(const comet& entry, const QDateTime& date, const PlannerSite& site,
+    const PlannerLimits& limits);
 
 // "2012-04-03.90  05:23:09  +12:34:56   1.234  0.988  95 10.5 21:30 ( 123.4, 35.2)\n"
 QString EphemRowText(const EphemRow& row);

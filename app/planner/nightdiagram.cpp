@@ -78,10 +78,9 @@ QList<DiagCurve> DiagPlotList(int year, int month, int day, double longitude, do
     const QDateTime ut = QDateTime(QDate(year, month, day), QTime(hh, mm), Qt::UTC)
                              .addSecs(-std::llround(offset * 3600.0));
     const double utHour = ut.time().hour() + ut.time().minute() / 60.0;
-    const double lst0
-        = orbcore::lst(longitude,
-            orbcore::jday(ut.date().year(), ut.date().month(), ut.date().day(), utHour))
-              .lst;
+    const double lst0 = orbcore::lst(
+        longitude, orbcore::jday(ut.date().year(), ut.date().month(), ut.date().day(), utHour))
+                            .lst;
     const double step = length / width / kSolarToSidereal; // sidereal hours per column
     for (const SkyComet& c : comets) {
         DiagCurve curve { c.destig, {}, {} };
@@ -126,7 +125,8 @@ DiagPicture GenerateDiag(const NightTimes& night, int width, int height)
             const double since = first - night.times[0] + k;
             if (since > e[7])
                 break;
-            p.ticks << HourTick { (first + k) % 24, static_cast<int>(RoundHalfAway(since * perHour, 0)) };
+            p.ticks << HourTick { (first + k) % 24,
+                static_cast<int>(RoundHalfAway(since * perHour, 0)) };
         }
     }
     return p;

@@ -49,7 +49,8 @@ PlannerInput ReadPlannerFields(const PlannerFields& f, PlannerAction action)
     if (f.start.trimmed().isEmpty()
         || (action == PlannerAction::Ephemeris
             && (f.interval.trimmed().isEmpty() || f.steps.trimmed().isEmpty())))
-        return refused(QStringLiteral("Errors were encountered"), QStringLiteral("Fill all required fields!"));
+        return refused(
+            QStringLiteral("Errors were encountered"), QStringLiteral("Fill all required fields!"));
 
     PlannerInput in;
     try {

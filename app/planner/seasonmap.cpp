@@ -4,8 +4,8 @@
 
 #include <algorithm>
 
-SeasonMap SeasonMapFor(const PlannerSite& site, const PlannerLimits& limits,
-    const QDateTime& start, const QString& comets, const CatalogueSnapshot& catalogue, int weeks)
+SeasonMap SeasonMapFor(const PlannerSite& site, const PlannerLimits& limits, const QDateTime& start,
+    const QString& comets, const CatalogueSnapshot& catalogue, int weeks)
 {
     SeasonMap map;
     for (int w = 0; w < weeks; ++w)
@@ -42,7 +42,8 @@ CellColour SeasonColour(const EphemRow& cell, const PlannerLimits& limits)
     const double brightness = std::clamp((limits.magLimit - cell.mag) / 8.0, 0.0, 1.0);
     colour.hue = 240.0 * (1.0 - brightness);
     const double span = 60.0 - limits.altLimit;
-    const double height = span > 0 ? std::clamp((cell.alt - limits.altLimit) / span, 0.0, 1.0) : 1.0;
+    const double height
+        = span > 0 ? std::clamp((cell.alt - limits.altLimit) / span, 0.0, 1.0) : 1.0;
     colour.value = 0.4 + 0.6 * height;
     return colour;
 }

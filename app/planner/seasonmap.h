@@ -27,9 +27,8 @@ struct SeasonMap {
 
 // The map of the comets of `comets` (empty: every catalogue comet) from
 // `start`, each cell EphemRowFor of that comet and date.
-SeasonMap SeasonMapFor(const PlannerSite& site, const PlannerLimits& limits,
-    const QDateTime& start, const QString& comets, const CatalogueSnapshot& catalogue,
-    int weeks = kSeasonWeeks);
+SeasonMap SeasonMapFor(const PlannerSite& site, const PlannerLimits& limits, const QDateTime& start,
+    const QString& comets, const CatalogueSnapshot& catalogue, int weeks = kSeasonWeeks);
 
 // The colour of a cell: light grey without darkness, white when the comet
 // does not pass a limit; otherwise a hue from red (magnitude limit - 8 or

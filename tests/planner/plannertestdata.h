@@ -49,7 +49,7 @@ inline double textbookSunAltitude(const QDateTime& ut, double longitude, double 
     const double gmst = 280.46061837 + 360.98564736629 * n; // deg
     const double hourAngle = (gmst + longitude) * rad - ra;
     const double phi = latitude * rad;
-    return std::asin(std::sin(phi) * std::sin(dec)
-               + std::cos(phi) * std::cos(dec) * std::cos(hourAngle))
+    return std::asin(
+               std::sin(phi) * std::sin(dec) + std::cos(phi) * std::cos(dec) * std::cos(hourAngle))
         / rad;
 }

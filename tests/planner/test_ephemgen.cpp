@@ -49,7 +49,8 @@ double sexagesimal(const QString& text)
 
 ParsedRow parseRow(const QString& line)
 {
-    const QStringList f = line.split(QRegularExpression(QStringLiteral("[\\s(),]+")), Qt::SkipEmptyParts);
+    const QStringList f
+        = line.split(QRegularExpression(QStringLiteral("[\\s(),]+")), Qt::SkipEmptyParts);
     EXPECT_EQ(f.size(), 10) << line.toStdString();
     ParsedRow p;
     if (f.size() != 10)
@@ -169,8 +170,8 @@ TEST(EphemGen, UnknownDesignationsAreNamedAndTheRestComputed)
 {
     TempWorkDir work;
     writeCatalogue(work, kList2026);
-    const EphemTable table = EphemGen(prague, {}, 7, 2, utc(2026, 1, 3),
-        QStringLiteral("2P, C/2099 Z9, ,12P, 9999P"));
+    const EphemTable table
+        = EphemGen(prague, {}, 7, 2, utc(2026, 1, 3), QStringLiteral("2P, C/2099 Z9, ,12P, 9999P"));
     EXPECT_EQ(table.missing, (QStringList { "C/2099 Z9", "9999P" }));
     const auto b = blocks(table.text);
     ASSERT_EQ(b.size(), 2);
@@ -228,7 +229,8 @@ TEST(EphemGen, NightsWithoutDarknessSkippedNotStopping)
             EXPECT_EQ(row.outcome, RowOutcome::NoDarkness) << w;
     }
     EXPECT_EQ(withRows, (QList<QDate> { QDate(2026, 7, 13), QDate(2026, 7, 20) }));
-    const EphemTable table = EphemGen(site, {}, 7, 8, utc(2026, 6, 1), QStringLiteral("2P"), catalogue);
+    const EphemTable table
+        = EphemGen(site, {}, 7, 8, utc(2026, 6, 1), QStringLiteral("2P"), catalogue);
     ASSERT_EQ(blocks(table.text).size(), 1);
     EXPECT_EQ(blocks(table.text)[0].second.size(), 2);
 }
@@ -252,7 +254,8 @@ TEST(EphemGen, FractionalOffsetShiftsByTheWholeOffset)
     writeCatalogue(work, kList2026);
     const CatalogueSnapshot catalogue = CatalogueSnapshot::Read();
     const PlannerSite delhi { 77.2, 28.6, 5.5 };
-    const EphemRow row = EphemRowFor(loaded(QStringLiteral("29P"), catalogue), utc(2026, 1, 3), delhi, {});
+    const EphemRow row
+        = EphemRowFor(loaded(QStringLiteral("29P"), catalogue), utc(2026, 1, 3), delhi, {});
     ASSERT_EQ(row.outcome, RowOutcome::Row);
     EXPECT_EQ(row.best.secsTo(row.local), 5 * 3600 + 1800);
     EXPECT_EQ(row.best.time().second(), 0);
@@ -290,8 +293,8 @@ TEST(EphemGenRealData, EnckeRowsAgainstHorizons)
 {
     TempWorkDir work;
     writeCatalogue(work, kList2024, "2P,15.6,1.8,inf,inf\n");
-    const QVector<HorizonsRow> horizons
-        = readHorizons(QStringLiteral("ephemeris/2P_Encke_horizons_geocentric_2024-08-16_to_2024-10-15.txt"));
+    const QVector<HorizonsRow> horizons = readHorizons(
+        QStringLiteral("ephemeris/2P_Encke_horizons_geocentric_2024-08-16_to_2024-10-15.txt"));
     ASSERT_EQ(horizons.size(), 61);
     const EphemTable table = EphemGen(prague, {}, 6, 10, utc(2024, 8, 16), QStringLiteral("2P"));
     const auto b = blocks(table.text);
@@ -335,7 +338,8 @@ TEST(EphemGenRealData, WholeListBestMomentsInDarkness)
             const QDateTime ut = parseRow(line).local.addSecs(-3600);
             double lowest = 90;
             for (int m = -12; m <= 12; m += 2)
-                lowest = std::min(lowest, textbookSunAltitude(ut.addSecs(60 * m), prague.longitude, prague.latitude));
+                lowest = std::min(lowest,
+                    textbookSunAltitude(ut.addSecs(60 * m), prague.longitude, prague.latitude));
             if (lowest > -18.0)
                 ++worst;
             EXPECT_LE(lowest, -18.0) << name.toStdString() << " " << line.toStdString();
@@ -365,7 +369,8 @@ TEST_P(DateLine, LocalDateAndTimeGiveThePrintedPosition)
     TempWorkDir work;
     writeCatalogue(work, kList2026);
     const CatalogueSnapshot catalogue = CatalogueSnapshot::Read();
-    const EphemTable table = EphemGen(c.site, {}, 1, 6, utc(2025, 12, 29), QStringLiteral("24P"), catalogue);
+    const EphemTable table
+        = EphemGen(c.site, {}, 1, 6, utc(2025, 12, 29), QStringLiteral("24P"), catalogue);
     const auto b = blocks(table.text);
     ASSERT_EQ(b.size(), 1);
     ASSERT_EQ(b[0].second.size(), 6);
@@ -402,11 +407,13 @@ TEST(PlotGen, CometsWithARowWithTheirPositions)
     limits.altLimit = 5.0;
     QStringList missing;
     const QString comets = QStringLiteral("2P, 12P, 24P, 29P, C/2025 A6, C/2099 Z9");
-    const QList<SkyComet> sky = PlotGen(prague, limits, utc(2026, 1, 3), comets, catalogue, &missing);
+    const QList<SkyComet> sky
+        = PlotGen(prague, limits, utc(2026, 1, 3), comets, catalogue, &missing);
     EXPECT_EQ(missing, QStringList { "C/2099 Z9" });
     QStringList expected;
     for (const QString& destig : PlannerDesignations(comets, catalogue)) {
-        const EphemRow row = EphemRowFor(loaded(destig, catalogue), utc(2026, 1, 3), prague, limits);
+        const EphemRow row
+            = EphemRowFor(loaded(destig, catalogue), utc(2026, 1, 3), prague, limits);
         if (row.outcome == RowOutcome::Row)
             expected << destig;
     }

@@ -31,7 +31,8 @@ class NightTimesAgainstTextbook : public testing::TestWithParam<NightCase> { };
 TEST_P(NightTimesAgainstTextbook, WithinTenMinutes)
 {
     const NightCase& c = GetParam();
-    const NightTimes night = GenerateTimes(c.year, c.month, c.day, 0, c.longitude, c.latitude, c.offset);
+    const NightTimes night
+        = GenerateTimes(c.year, c.month, c.day, 0, c.longitude, c.latitude, c.offset);
     ASSERT_TRUE(night.sunSets && night.sunRises);
     const QDateTime localMidnight(QDate(c.year, c.month, c.day), QTime(0, 0), Qt::UTC);
     for (int i = 0; i < 8; ++i) {

@@ -48,9 +48,8 @@ constexpr const char* kInput = "Input error";
 constexpr auto kTable = PlannerAction::Ephemeris;
 
 INSTANTIATE_TEST_SUITE_P(Fields, Refused,
-    testing::Values(
-        RefusedCase { "empty_steps", [](PlannerFields& f) { f.steps = " "; }, kTable,
-            "Errors were encountered", "Fill all required fields!" },
+    testing::Values(RefusedCase { "empty_steps", [](PlannerFields& f) { f.steps = " "; }, kTable,
+                        "Errors were encountered", "Fill all required fields!" },
         RefusedCase { "empty_start_diagram", [](PlannerFields& f) { f.start.clear(); },
             PlannerAction::Diagram, "Errors were encountered", "Fill all required fields!" },
         RefusedCase { "bad_start", [](PlannerFields& f) { f.start = "2012/13/3"; }, kTable, kInput,

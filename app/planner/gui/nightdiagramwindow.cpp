@@ -104,8 +104,8 @@ NightDiagramWindow::NightDiagramWindow(QWidget* parent, const QString& title,
         label->setFont(bold);
         label->setColor(colour);
         const Qt::Alignment horizontal = place.align == CurveLabel::Left ? Qt::AlignLeft
-            : place.align == CurveLabel::Right                            ? Qt::AlignRight
-                                                                          : Qt::AlignHCenter;
+            : place.align == CurveLabel::Right                           ? Qt::AlignRight
+                                                                         : Qt::AlignHCenter;
         label->setPositionAlignment(horizontal | Qt::AlignBottom);
         label->position->setCoords(place.x, place.y);
         label->setLayer(QStringLiteral("axes")); // above every curve

@@ -231,8 +231,8 @@ void Planner::button_click_season()
     const auto in = readFields(PlannerAction::SeasonMap);
     if (!in)
         return;
-    const SeasonMap map = SeasonMapFor(
-        in->site, in->limits, in->start, selectedComets, CatalogueSnapshot::Read());
+    const SeasonMap map
+        = SeasonMapFor(in->site, in->limits, in->start, selectedComets, CatalogueSnapshot::Read());
     if (map.rows.isEmpty()) {
         InfoDialog(0, QStringLiteral("Season map"),
             QStringLiteral("None of the comets passes the limits on the 53 weekly dates from ")

@@ -55,7 +55,8 @@ struct Workspace {
         work.write("config-files/CometData.dat", {});
         work.write("config-files/MagParams.dat", {});
         work.write("config-files/settings.dat", settingsFor(location));
-        server.serveFile("/api/obs_list.api", testData("records/C2020F3_NEOWISE_COBS_export_2020-07-10.dat"));
+        server.serveFile(
+            "/api/obs_list.api", testData("records/C2020F3_NEOWISE_COBS_export_2020-07-10.dat"));
         PointServicesAt(server);
     }
     TempWorkDir work;
@@ -244,7 +245,7 @@ void TestPlanner::saveFailureNamesTheReason()
         QStringLiteral("The ephemeris could not be appended to ") + ws.work.path()));
     QVERIFY(ws.shown.messages[0].message.size()
         > (QStringLiteral("The ephemeris could not be appended to ") + ws.work.path()
-              + QStringLiteral("/adir: "))
+            + QStringLiteral("/adir: "))
               .size());
 }
 

@@ -223,6 +223,13 @@ private slots:
         QCOMPARE(w.xTo->text(), QStringLiteral("2020/13/01"));
         w.button_click_analyse();
         QVERIFY(shown->messages.last().message.startsWith("Axis x ranges: To"));
+        // A malformed additional line is named; the rest is drawn.
+        w.xTo->setText("2020/07/20");
+        w.additionalBox->setPlainText("H0=6 mag, n=4 [inf, inf]\nH0=6 n=4\n");
+        w.button_click_refresh();
+        QCOMPARE(shown->messages.last().title, QStringLiteral("Input error"));
+        QVERIFY(shown->messages.last().message.endsWith("H0=6 n=4"));
+        QCOMPARE(dashedCurves(w.canvas), 1);
     }
 
     void analyseWithoutAFitKeepsTheBox()

@@ -6,6 +6,8 @@
 #include "common/numtext.h"
 #include "ephemeris/datetext.h"
 
+#include <QHash>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -61,6 +63,25 @@ bool inRange(double days, double first, double last)
     return days - first >= -kSameDay && last - days > kSameDay;
 }
 
+// The date-time of a perihelion key (timecvt), invalid when it cannot be
+// read. A planner table asks for the same keys at every date of every
+// comet: the conversions are kept (a pure function of the key text).
+QDateTime perihelionTime(const QString& key)
+{
+    thread_local QHash<QString, QDateTime> known;
+    if (const auto it = known.constFind(key); it != known.constEnd())
+        return *it;
+    QDateTime time;
+    try {
+        time = timecvt(key);
+    } catch (const InputError&) {
+    }
+    if (known.size() > 100000)
+        known.clear();
+    known.insert(key, time);
+    return time;
+}
+
 } // namespace
 
 QString WithMagParams(const QString& elementText, double h0, double n)
@@ -73,8 +94,7 @@ std::optional<MagPair> comet::ReadMPCline(const QString& line)
     const std::optional<ElementFields> fields = ParseElementLine(line);
     if (!fields)
         return std::nullopt;
-    const QString text = ElementText(line);
-    elements.insert(PerihelionKey(line), text);
+    elements.insert(fields->key, ElementText(line));
     return MagPair { fields->h0, fields->n };
 }
 
@@ -178,12 +198,7 @@ FoundElements comet::FindElements(const QString& date) const
     FoundElements found;
     bool any = false;
     for (const QString& key : perihelions) {
-        QDateTime peri;
-        try {
-            peri = timecvt(key);
-        } catch (const InputError&) {
-            continue;
-        }
+        const QDateTime peri = perihelionTime(key);
         if (!peri.isValid() || !at.isValid())
             continue;
         const double days = static_cast<double>(peri.secsTo(at)) / 86400.0;

@@ -117,6 +117,7 @@ std::optional<ElementFields> ParseElementLine(const QString& line)
     if (mag.size() != 2 || !readReal(mag[0], f.h0) || !readReal(mag[1], f.n))
         return std::nullopt;
     f.name = NameField(text);
+    f.key = orbit[0] + u'/' + orbit[1] + u'/' + orbit[2];
     return f;
 }
 

@@ -24,6 +24,7 @@ struct ElementFields {
     double h0 = 0.0;
     double n = 0.0;
     QString name;
+    QString key; // the perihelion key, as PerihelionKey gives it
 };
 
 // The fields of a catalogue line, or nullopt when it breaks the reading rules.

@@ -171,8 +171,14 @@ Analyzer::Analyzer(QWidget* parent)
 
 void Analyzer::clearPlot()
 {
+    // Empty axes from 0 to 1, as before anything was drawn.
     canvas->clearFigure();
-    canvas->setDateAxis(xChoice->currentIndex() == kAxisDate);
+    canvas->setDateAxis(false);
+    canvas->xAxis->setRange(0, 1);
+    canvas->yAxis->setRangeReversed(false);
+    canvas->yAxis->setRange(0, 1);
+    canvas->setTitle(QString(), 10);
+    canvas->setAxisLabels(QString(), QString(), 9);
     canvas->replot();
 }
 

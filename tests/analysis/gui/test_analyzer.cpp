@@ -232,6 +232,19 @@ private slots:
         QCOMPARE(dashedCurves(w.canvas), 1);
     }
 
+    void axisChangeWithAnUnreadableLimitKeepsTheKind()
+    {
+        Analyzer w;
+        selectNeowise(w);
+        w.xFrom->setText("2020/02/30");
+        choose(w, kAxisR);
+        QCOMPARE(shown->messages.last().title, QStringLiteral("Input error"));
+        QVERIFY(shown->messages.last().message.startsWith("Axis x ranges: From"));
+        QCOMPARE(w.xChoice->currentIndex(), int(kAxisDate));
+        QCOMPARE(w.previousKind, int(kAxisDate));
+        QCOMPARE(w.xFrom->text(), QStringLiteral("2020/02/30"));
+    }
+
     void analyseWithoutAFitKeepsTheBox()
     {
         Analyzer w;

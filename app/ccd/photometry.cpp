@@ -6,13 +6,6 @@
 #include <algorithm>
 #include <cmath>
 
-double cszero(double v)
-{
-    if (v == 0.0)
-        return 0.0;
-    return v > 0.0 ? 0.5 : -0.5;
-}
-
 double DeltaY(double h, double b)
 {
     if (b < 0.0)
@@ -138,24 +131,6 @@ bool plainSum(const ApertureWeights& w, const ImageArray& image, double sky, dou
     return true;
 }
 
-// The ring `outer` less `inner` (inner's box lies within outer's).
-ApertureWeights ringOf(const ApertureWeights& outer, const ApertureWeights& inner)
-{
-    ApertureWeights ring = outer;
-    if (inner.box.isEmpty())
-        return ring;
-    const int width = outer.box.width();
-    for (int row = inner.box.row0; row < inner.box.row1; ++row) {
-        float* dst = &ring.w[std::size_t(row - outer.box.row0) * std::size_t(width)
-            + std::size_t(inner.box.col0 - outer.box.col0)];
-        const float* src
-            = &inner.w[std::size_t(row - inner.box.row0) * std::size_t(inner.box.width())];
-        for (int i = 0; i < inner.box.width(); ++i)
-            dst[i] -= src[i];
-    }
-    return ring;
-}
-
 double medianOf(std::vector<double>& v)
 {
     const std::size_t n = v.size();
@@ -231,19 +206,44 @@ struct RingPass {
     bool blank = false; // a pixel with weight > 0 is not finite (left out)
 };
 
-void collectRing(const ApertureWeights& ring, const ImageArray& image, double sky, double limit,
-    RingPass& pass, bool& flag)
+// The ring is `outer` less `inner` (inner's box lies within outer's), both
+// round (x0, y0); `innerRadius` (or below 0 for no inner circle) lets the
+// pixels wholly inside the inner circle, whose ring weight is 0, be skipped.
+void collectRing(const ApertureWeights& outer, const ApertureWeights& inner, double x0, double y0,
+    double innerRadius, const ImageArray& image, double sky, double limit, RingPass& pass,
+    bool& flag)
 {
     pass.u.clear();
     pass.w.clear();
     pass.plain = 0.0;
     pass.area = 0.0;
     pass.blank = false;
-    std::size_t k = 0;
-    for (int row = ring.box.row0; row < ring.box.row1; ++row) {
+    const int width = outer.box.width();
+    for (int row = outer.box.row0; row < outer.box.row1; ++row) {
         const float* p = &image.pixels[std::size_t(row) * std::size_t(image.cols)];
-        for (int col = ring.box.col0; col < ring.box.col1; ++col, ++k) {
-            const double weight = ring.w[k];
+        const float* ow = &outer.w[std::size_t(row - outer.box.row0) * std::size_t(width)];
+        const bool innerRow = row >= inner.box.row0 && row < inner.box.row1;
+        const float* in = innerRow
+            ? &inner.w[std::size_t(row - inner.box.row0) * std::size_t(inner.box.width())]
+            : nullptr;
+        // Columns [skip0, skip1) lie wholly inside the inner circle.
+        int skip0 = outer.box.col1, skip1 = outer.box.col1;
+        const double a = std::fabs(row - y0) + 0.5;
+        if (in && a < innerRadius) {
+            const double h = std::sqrt(innerRadius * innerRadius - a * a);
+            skip0 = std::max(int(std::ceil(x0 - h + 0.5)), inner.box.col0);
+            skip1 = std::min(int(std::floor(x0 + h - 0.5)) + 1, inner.box.col1);
+            if (skip1 <= skip0)
+                skip0 = skip1 = outer.box.col1;
+        }
+        for (int col = outer.box.col0; col < outer.box.col1; ++col) {
+            if (col == skip0) {
+                col = skip1 - 1;
+                continue;
+            }
+            double weight = ow[col - outer.box.col0];
+            if (in && col >= inner.box.col0 && col < inner.box.col1)
+                weight = double(float(weight - in[col - inner.box.col0]));
             if (weight == 0.0)
                 continue;
             const double v = p[col];
@@ -288,7 +288,8 @@ double AverCircFlt(const ApertureWeights& ring, const ImageArray& image, double 
 {
     thread_local RingPass pass;
     bool flag = false;
-    collectRing(ring, image, sky, std::numeric_limits<double>::infinity(), pass, flag);
+    collectRing(ring, ApertureWeights {}, 0.0, 0.0, -1.0, image, sky,
+        std::numeric_limits<double>::infinity(), pass, flag);
     return filtered(pass, cut);
 }
 
@@ -308,8 +309,9 @@ GrowthResult PhotometryACF(const ImageArray& image, double x0, double y0, int r,
     }
     // A ring's net and flag; false on blank pixels.
     thread_local RingPass pass;
-    auto addRing = [&](const ApertureWeights& ring, bool filter) {
-        collectRing(ring, image, sky, limit, pass, res.flag);
+    auto addRing = [&](const ApertureWeights& outer, const ApertureWeights& inner,
+                       double innerRadius, bool filter) {
+        collectRing(outer, inner, x0, y0, innerRadius, image, sky, limit, pass, res.flag);
         if (pass.blank)
             return false;
         res.net += filter ? filtered(pass, settings.cut) : pass.plain;
@@ -322,24 +324,25 @@ GrowthResult PhotometryACF(const ImageArray& image, double x0, double y0, int r,
     };
 
     ApertureWeights inner = PhotomMatrix(y0, x0, settings.start, image.rows, image.cols);
-    if (!addRing(inner, false)) {
+    if (!addRing(inner, ApertureWeights {}, -1.0, false)) {
         res.failure = PhotomFailure::BlankPixels;
         return out;
     }
     store(settings.start);
     int i = settings.start + settings.step;
+    int previous = settings.start;
     for (; i < r; i += settings.step) {
         ApertureWeights circle = PhotomMatrix(y0, x0, i, image.rows, image.cols);
-        const ApertureWeights ring = ringOf(circle, inner);
-        if (!addRing(ring, filter && i > settings.ignore)) {
+        if (!addRing(circle, inner, previous, filter && i > settings.ignore)) {
             res.failure = PhotomFailure::BlankPixels;
             return out;
         }
         store(i);
         inner = std::move(circle);
+        previous = i;
     }
     ApertureWeights circle = PhotomMatrix(y0, x0, r, image.rows, image.cols);
-    if (!addRing(ringOf(circle, inner), filter)) {
+    if (!addRing(circle, inner, previous, filter)) {
         res.failure = PhotomFailure::BlankPixels;
         return out;
     }

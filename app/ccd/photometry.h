@@ -19,7 +19,12 @@
 
 // 0 for v = 0, otherwise 0.5 with the sign of v: the step from a pixel
 // centre at offset v to its far edge.
-double cszero(double v);
+inline double cszero(double v)
+{
+    if (v == 0.0)
+        return 0.0;
+    return v > 0.0 ? 0.5 : -0.5;
+}
 
 // The part of the unit interval [b, b + 1] covered by the half chord h of a
 // circle centred at 0, for an interval on one side of 0: an interval below 0

@@ -229,12 +229,17 @@ ClickResult CcdSession::starClick(const ClickInput& in, int R)
         r.message = fromPhotom(SaturationMessage());
         return r;
     }
-    const auto nearest = ClosestStar(in.x, in.y, starlist);
+    // A catalogue magnitude of 50 stands for a missing one: no comparison star.
+    QList<SessionStar> comparison;
+    for (const SessionStar& star : starlist)
+        if (star.mag != 50.0)
+            comparison << star;
+    const auto nearest = ClosestStar(in.x, in.y, comparison);
     if (!nearest) {
         r.message = noStar();
         return r;
     }
-    const SessionStar& cat = starlist[*nearest];
+    const SessionStar cat = comparison[*nearest];
     const QString identity = PlainNumber(cat.x) + QLatin1Char(',') + PlainNumber(cat.y);
     // A star measured again replaces its earlier measurement.
     for (auto it = measured.begin(); it != measured.end();) {

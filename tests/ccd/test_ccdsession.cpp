@@ -80,6 +80,21 @@ TEST(CcdSession, StarRecordAndMarks)
     EXPECT_EQ(s.refstars.last().bv, "n/a");
 }
 
+// A computed magnitude with a missing input is 50: not a comparison star,
+// so a click next to it finds the next one in range or nothing.
+TEST(CcdSession, MissingCatalogueMagnitudeIsNoComparisonStar)
+{
+    CcdSession s = session();
+    s.starlist[0].mag = 50.0;
+    const ClickResult r = s.click(at(101.0, 99.0, MeasureMode::Stars));
+    EXPECT_EQ(r.message.title, "No star found");
+    EXPECT_TRUE(s.refstars.isEmpty());
+    s.starlist << SessionStar { 130.0, 100.0, 12.5, 0.5, {} };
+    s.click(at(101.0, 99.0, MeasureMode::Stars));
+    ASSERT_EQ(s.refstars.size(), 1);
+    EXPECT_EQ(s.refstars[0].identity, "130.0,100.0");
+}
+
 TEST(CcdSession, SameCatalogueStarTwiceLeavesOneRecord)
 {
     CcdSession s = session();

@@ -390,6 +390,9 @@ void TestCcdWindow::measuringNeedsDateAndTime()
     w.loadImage();
     w.timeEdit->setText("21:3");
     QVERIFY(!w.onDateTime());
+    // No comet marker before a date/time check passes.
+    w.displaySetup();
+    QCOMPARE(w.canvas->com_plot->dataCount(), 0);
     w.apertureEdit->setText("8");
     w.measureCombo->setCurrentIndex(2);
     rightClick(w, kStars[1].x, kStars[1].y);

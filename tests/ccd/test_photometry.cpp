@@ -230,6 +230,16 @@ TEST(AverCircFlt, MedianNotAboveZeroGivesThePlainSum)
     EXPECT_NEAR(AverCircFlt(ring, image, 1002.0, 100.0), plain, 1e-6 * std::fabs(plain));
 }
 
+TEST(AverCircFlt, NothingKeptGivesThePlainSum)
+{
+    // A cut of -100 % keeps only pixels at or below 0: none here.
+    ImageArray image = flat(3, 10, 110.0f);
+    ApertureWeights ring;
+    ring.box = { 1, 2, 0, 10 };
+    ring.w.assign(10, 0.5f);
+    EXPECT_NEAR(AverCircFlt(ring, image, 100.0, -100.0), 10 * 0.5 * 10.0, 1e-9);
+}
+
 TEST(AverCircFlt, PixelsEqualToTheSkyCountInTheMedian)
 {
     // An integer image: 40 % of the ring equals the sky, 50 % is 10 above,

@@ -43,6 +43,7 @@ private slots:
     void measuringNeedsDateAndTime();
     void sourceMismatchBlocks();
     void apertureEditRedrawsTheComet();
+    void processNamesAMissingMagMethod();
 
 private:
     TempWorkDir* work_ = nullptr;
@@ -305,6 +306,13 @@ void TestCcdWindow::threeImagesOneClick()
     QCOMPARE(countTitle(*shown_, "No star found"), 1);
     rightClick(w, kStars[1].x, kStars[1].y);
     QVERIFY2(w.session.refstars.size() == 1, qPrintable(shown_->titles().join(", ")));
+    // Shift held at the click un-picks it.
+    rightClick(w, kStars[1].x + 2, kStars[1].y, Qt::ShiftModifier);
+    QVERIFY(w.session.refstars.isEmpty());
+    QCOMPARE(w.canvas->starcirc.size(), 0);
+    // The next click without Shift measures again.
+    rightClick(w, kStars[1].x, kStars[1].y);
+    QCOMPARE(w.session.refstars.size(), 1);
 }
 
 void TestCcdWindow::aspectRatioRefusalKeepsTheImage()
@@ -440,6 +448,42 @@ void TestCcdWindow::apertureEditRedrawsTheComet()
     QVERIFY(w.session.refstars.isEmpty());
     QVERIFY(w.canvas->starcirc.contains("comet"));
     QCOMPARE(w.session.marks.value("comet").size, 14.0);
+}
+
+// magmethods.dat without a line for the band: the reduction stops with a
+// message naming the file and the band.
+void TestCcdWindow::processNamesAMissingMagMethod()
+{
+    ScrollCCD scroll;
+    CCD& w = *scroll.w;
+    w.nameEdit->setText("2P");
+    shown_->fileAnswers.push_back(testData(kLt));
+    w.loadImage();
+    w.dateEdit->setText("2024/09/15");
+    w.timeEdit->setText("00:10");
+    QVERIFY(w.onDateTime());
+    work_->write("config-files/magmethods.dat", "APASS B:B,D,AB\n");
+    w.filterCombo->setCurrentIndex(2);
+    RefStar comet;
+    comet.flag = "c";
+    comet.value = 30.0;
+    comet.alt = "40.0";
+    w.session.refstars << comet;
+    for (int i = 0; i < 3; ++i) {
+        RefStar star;
+        star.value = 31.0 + i;
+        star.mag = 13.0 + i;
+        star.alt = "40.0";
+        w.session.refstars << star;
+    }
+    for (auto [edit, text] : { std::pair { w.comaEdit, "1.5" }, { w.framesEdit, "1" } })
+        edit->setText(text);
+    QTest::mouseClick(w.processButton, Qt::LeftButton);
+    QVERIFY(!shown_->messages.isEmpty());
+    const ShownMessage& m = shown_->messages.last();
+    QCOMPARE(m.title, QString("Input error"));
+    QVERIFY2(
+        m.message.contains("magmethods.dat") && m.message.endsWith(" V"), qPrintable(m.message));
 }
 
 QTEST_MAIN(TestCcdWindow)

@@ -243,6 +243,18 @@ TEST(CcdSession, TailPoints)
     EXPECT_NEAR(s.tail[0].y, 220.0, 0.05);
 }
 
+TEST(CcdSession, TailWithoutWorldCoordinates)
+{
+    CcdSession s = session();
+    s.header = FitsHeader();
+    s.click(at(100, 100, MeasureMode::Tail));
+    const ClickResult r = s.click(at(100, 160, MeasureMode::Tail));
+    EXPECT_EQ(r.message.title, "FITS Header error");
+    EXPECT_EQ(r.message.type, 2);
+    EXPECT_FALSE(r.tailText.has_value());
+    EXPECT_FALSE(r.tailChoices);
+}
+
 TEST(CcdSession, CometApertureRedrawDropsTheCometRecord)
 {
     CcdSession s = session();

@@ -406,6 +406,13 @@ void TestCcdWindow::measuringNeedsDateAndTime()
     rightClick(w, kStars[1].x, kStars[1].y);
     QCOMPARE(shown_->messages.last().message, QString("Enter date and time first"));
     QVERIFY(w.session.refstars.isEmpty());
+    // A saturation level that is not a number is named.
+    w.timeEdit->setText("21:33");
+    QVERIFY(w.onDateTime());
+    w.saturationEdit->setText("high");
+    rightClick(w, kStars[1].x, kStars[1].y);
+    QVERIFY(shown_->messages.last().message.startsWith("Saturation level is not a number"));
+    QVERIFY(w.session.refstars.isEmpty());
 }
 
 void TestCcdWindow::sourceMismatchBlocks()

@@ -62,7 +62,7 @@ std::optional<int> wholeNumber(QStringView text)
 std::optional<double> realNumber(QStringView text)
 {
     text = text.trimmed();
-    char buffer[32];
+    char buffer[32] = {};
     if (text.isEmpty() || text.size() >= qsizetype(sizeof buffer))
         return std::nullopt;
     for (qsizetype i = 0; i < text.size(); ++i) {

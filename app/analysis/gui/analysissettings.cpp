@@ -196,13 +196,16 @@ void ListTab::fill()
     excluded->clear();
     if (returnsTab_) {
         for (const ReturnEntry& r : returns) {
-            auto* item = new QListWidgetItem(r.label, r.enabled == 1 ? included : excluded);
+            QListWidget* list = r.enabled == 1 ? included : excluded;
+            list->addItem(r.label);
             if (r.enabled == 1)
-                item->setForeground(NamedColor(r.color));
+                list->findItems(r.label, Qt::MatchExactly)
+                    .first()
+                    ->setForeground(NamedColor(r.color));
         }
     } else {
         for (const auto& o : observers)
-            new QListWidgetItem(o.first, o.second == 1 ? included : excluded);
+            (o.second == 1 ? included : excluded)->addItem(o.first);
     }
 }
 

@@ -35,6 +35,6 @@ CatalogueSnapshot CatalogueSnapshot::Read()
     s.custom_ = byDesignation(FileLines(kCustomElementsPath));
     s.cometData_ = byDesignation(FileLines(kCometDataPath));
     for (const QString& line : FileLines(kMagParamsPath))
-        s.magParams_[line.section(u',', 0, 0)] << line;
+        s.magParams_[line.left(line.indexOf(u','))] << line;
     return s;
 }

@@ -101,14 +101,16 @@ std::optional<MagPair> comet::ReadMPCline(const QString& line)
 void comet::LoadComet(const QString& designation)
 {
     const bool periodic = typeOf(designation) == QStringLiteral("P");
+    const QStringList cometData
+        = periodic ? MatchingLines(kCometDataPath, designation) : QStringList();
+    const QStringList custom = MatchingLines(kCustomElementsPath, designation);
+    const QStringList elementLines = MatchingLines(kElementsPath, designation);
     QStringList params;
     for (const QString& line : FileLines(kMagParamsPath)) {
-        if (line.section(u',', 0, 0) == designation)
+        if (QStringView(line).left(line.indexOf(u',')) == designation)
             params << line;
     }
-    choose(designation, periodic ? MatchingLines(kCometDataPath, designation) : QStringList(),
-        MatchingLines(kCustomElementsPath, designation), MatchingLines(kElementsPath, designation),
-        params);
+    choose(designation, cometData, custom, elementLines, params);
 }
 
 void comet::LoadComet(const QString& designation, const CatalogueSnapshot& catalogue)

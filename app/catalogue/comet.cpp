@@ -36,20 +36,25 @@ void reportSkipped(const QString& destig, const QString& line)
 // Year, month and day of a perihelion key, for ordering the returns.
 std::tuple<double, double, double> keyOrder(const QString& key)
 {
-    const QStringList parts = key.split(u'/');
-    auto at = [&](int i) { return i < parts.size() ? parts[i].toDouble() : 0.0; };
-    return { at(0), at(1), at(2) };
+    double parts[3] = { 0.0, 0.0, 0.0 };
+    int i = 0;
+    for (const QStringView part : QStringView(key).tokenize(u'/')) {
+        if (i == 3)
+            break;
+        ReadCatalogueNumber(part, parts[i]);
+        ++i;
+    }
+    return { parts[0], parts[1], parts[2] };
 }
 
 // A day limit of a MagParams.dat entry: "inf" is an open end.
-std::optional<double> dayLimit(const QString& text, double open)
+std::optional<double> dayLimit(QStringView text, double open)
 {
-    const QString t = text.trimmed();
-    if (t == QStringLiteral("inf"))
+    const QStringView t = text.trimmed();
+    if (t == u"inf")
         return open;
-    bool ok = false;
-    const double v = t.toDouble(&ok);
-    return ok ? std::optional<double>(v) : std::nullopt;
+    double v = 0.0;
+    return ReadCatalogueNumber(t, v) ? std::optional<double>(v) : std::nullopt;
 }
 
 // first <= days < last, where days within kSameDay of a limit count as
@@ -94,8 +99,13 @@ std::optional<MagPair> comet::ReadMPCline(const QString& line)
     const std::optional<ElementFields> fields = ParseElementLine(line);
     if (!fields)
         return std::nullopt;
-    elements.insert(fields->key, ElementText(line));
-    return MagPair { fields->h0, fields->n };
+    return keep(line, *fields);
+}
+
+MagPair comet::keep(const QString& line, const ElementFields& fields)
+{
+    elements.insert(fields.key, ElementText(line));
+    return MagPair { fields.h0, fields.n };
 }
 
 void comet::LoadComet(const QString& designation)
@@ -129,36 +139,38 @@ void comet::choose(const QString& designation, const QStringList& cometDataLines
     typ = typeOf(designation);
 
     std::optional<MagPair> last; // H0 and n of the last line stored
-    auto store = [&](const QString& line) {
-        if (const auto mag = ReadMPCline(line))
-            last = mag;
+    // Each line is read once; a line that breaks the rules is reported.
+    auto store = [&](const QString& line, const std::optional<ElementFields>& fields) {
+        if (fields)
+            last = keep(line, *fields);
         else
             reportSkipped(designation, line);
     };
 
     if (typ == QStringLiteral("P")) {
         for (const QString& line : cometDataLines)
-            store(line);
+            store(line, ParseElementLine(line));
         for (const QString& line : customLines) {
             name = NameField(line);
-            store(line);
+            store(line, ParseElementLine(line));
         }
         for (const QString& line : elementLines) {
-            if (!ParseElementLine(line)) {
+            const std::optional<ElementFields> fields = ParseElementLine(line);
+            if (!fields) {
                 reportSkipped(designation, line);
                 continue;
             }
-            name = NameField(line);
+            name = fields->name;
             if (elements.isEmpty()) {
-                store(line);
+                store(line, fields);
                 continue;
             }
             // The current return replaces the stored sets of its year; a
             // line of a year without a stored return is not used.
-            const QString year = PerihelionKey(line).left(4);
+            const QStringView year = QStringView(fields->key).left(4);
             bool sameYear = false;
             for (auto it = elements.begin(); it != elements.end();) {
-                if (it.key().left(4) == year) {
+                if (QStringView(it.key()).left(4) == year) {
                     sameYear = true;
                     it = elements.erase(it);
                 } else {
@@ -166,13 +178,13 @@ void comet::choose(const QString& designation, const QStringList& cometDataLines
                 }
             }
             if (sameYear)
-                store(line);
+                store(line, fields);
         }
     } else {
         for (const QStringList* lines : { &elementLines, &customLines }) {
             for (const QString& line : *lines) {
                 name = NameField(line);
-                store(line);
+                store(line, ParseElementLine(line));
             }
         }
     }
@@ -198,30 +210,38 @@ FoundElements comet::FindElements(const QString& date) const
 {
     const QDateTime at = timecvt(date);
     FoundElements found;
-    bool any = false;
+    const QString* nearest = nullptr;
     for (const QString& key : perihelions) {
         const QDateTime peri = perihelionTime(key);
         if (!peri.isValid() || !at.isValid())
             continue;
         const double days = static_cast<double>(peri.secsTo(at)) / 86400.0;
         // Perihelions run oldest first: of two equally near, the earlier stays.
-        if (!any || std::abs(days) < std::abs(found.days)) {
-            found = { elements.value(key), days, key };
-            any = true;
+        if (!nearest || std::abs(days) < std::abs(found.days)) {
+            found.days = days;
+            nearest = &key;
         }
     }
-    if (!any)
+    if (!nearest)
         return {};
+    found.elements = elements.value(*nearest);
+    found.perihelion = *nearest;
 
     const QString* chosen = nullptr;
     double h0 = 0.0, n = 0.0;
     for (const QString& entry : magparams) {
-        const QStringList f = entry.split(u',');
-        if (f.size() < 5)
+        QStringView f[5];
+        int fields = 0;
+        for (const QStringView field : QStringView(entry).tokenize(u',')) {
+            if (fields == 5)
+                break;
+            f[fields++] = field;
+        }
+        if (fields < 5)
             continue;
-        bool okH = false, okN = false;
-        const double eh = f[1].trimmed().toDouble(&okH);
-        const double en = f[2].trimmed().toDouble(&okN);
+        double eh = 0.0, en = 0.0;
+        const bool okH = ReadCatalogueNumber(f[1].trimmed(), eh);
+        const bool okN = ReadCatalogueNumber(f[2].trimmed(), en);
         const auto first = dayLimit(f[3], -9999.0);
         const auto lastDay = dayLimit(f[4], 9999.0);
         if (!okH || !okN || !first || !lastDay)

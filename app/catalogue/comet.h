@@ -8,6 +8,7 @@
 #include <optional>
 
 class CatalogueSnapshot;
+struct ElementFields;
 
 // H0 and the slope n of a catalogue line.
 struct MagPair {
@@ -54,6 +55,8 @@ public:
     FoundElements FindElements(const QString& date) const;
 
 private:
+    // Stores the set of a line read with ParseElementLine; its H0 and n.
+    MagPair keep(const QString& line, const ElementFields& fields);
     // The element choice of both LoadComet forms, from the matching lines of
     // each file (cometData is used for periodic comets only) and the
     // comet's MagParams.dat lines.

@@ -1,6 +1,7 @@
 #include "catalogue/elementline.h"
 
 #include <QStringList>
+#include <QVarLengthArray>
 
 #include <algorithm>
 #include <charconv>
@@ -16,10 +17,10 @@ bool isBlank(QChar c)
 }
 
 // The blank-separated words of a text (blanks: space, tab, line and page
-// ends), without empty words.
-QStringList blankSplit(const QString& text)
+// ends), without empty words; views into the text.
+QVarLengthArray<QStringView, 8> blankSplit(QStringView text)
 {
-    QStringList words;
+    QVarLengthArray<QStringView, 8> words;
     qsizetype i = 0;
     const qsizetype n = text.size();
     while (i < n) {
@@ -29,14 +30,14 @@ QStringList blankSplit(const QString& text)
         while (i < n && !isBlank(text[i]))
             ++i;
         if (i > start)
-            words << text.sliced(start, i - start);
+            words.append(text.sliced(start, i - start));
     }
     return words;
 }
 
 // The ASCII text of a short word, or false when it is longer than `size` - 1
 // characters or not ASCII (such words are left to Qt's readers).
-bool asciiWord(const QString& text, char* out, qsizetype size)
+bool asciiWord(QStringView text, char* out, qsizetype size)
 {
     if (text.size() >= size)
         return false;
@@ -50,10 +51,46 @@ bool asciiWord(const QString& text, char* out, qsizetype size)
     return true;
 }
 
-// A number word as QString::toDouble reads it; the digits of an element
-// line go through std::from_chars, which rounds exactly as Qt does and
-// is far quicker.
-bool readReal(const QString& text, double& value)
+bool readWhole(QStringView text, int& value)
+{
+    char buffer[16];
+    if (asciiWord(text, buffer, sizeof buffer) && text.size() > 0 && buffer[0] != '+') {
+        const char* end = buffer + text.size();
+        const auto [stop, error] = std::from_chars(buffer, end, value);
+        if (error == std::errc() && stop == end)
+            return true;
+    }
+    bool ok = false;
+    value = text.toInt(&ok);
+    return ok;
+}
+
+// The line without its line end ("\n" or "\r\n").
+QStringView withoutLineEnd(QStringView line)
+{
+    qsizetype end = line.size();
+    if (end > 0 && line[end - 1] == u'\n')
+        --end;
+    if (end > 0 && line[end - 1] == u'\r')
+        --end;
+    return line.left(end);
+}
+
+// The first three words joined with "/": the perihelion key.
+QString keyOf(const QVarLengthArray<QStringView, 8>& orbit)
+{
+    QString key;
+    for (qsizetype i = 0; i < std::min<qsizetype>(orbit.size(), 3); ++i) {
+        if (i > 0)
+            key += u'/';
+        key += orbit[i];
+    }
+    return key;
+}
+
+} // namespace
+
+bool ReadCatalogueNumber(QStringView text, double& value)
 {
     char buffer[48];
     if (asciiWord(text, buffer, sizeof buffer) && text.size() > 0 && buffer[0] != '+'
@@ -68,56 +105,36 @@ bool readReal(const QString& text, double& value)
     return ok;
 }
 
-bool readWhole(const QString& text, int& value)
-{
-    char buffer[16];
-    if (asciiWord(text, buffer, sizeof buffer) && text.size() > 0 && buffer[0] != '+') {
-        const char* end = buffer + text.size();
-        const auto [stop, error] = std::from_chars(buffer, end, value);
-        if (error == std::errc() && stop == end)
-            return true;
-    }
-    bool ok = false;
-    value = text.toInt(&ok);
-    return ok;
-}
-
-} // namespace
-
 QString WithoutLineEnd(const QString& line)
 {
-    qsizetype end = line.size();
-    if (end > 0 && line[end - 1] == u'\n')
-        --end;
-    if (end > 0 && line[end - 1] == u'\r')
-        --end;
-    return line.left(end);
+    const QStringView text = withoutLineEnd(line);
+    return text.size() == line.size() ? line : text.toString();
 }
 
 std::optional<ElementFields> ParseElementLine(const QString& line)
 {
-    const QString text = WithoutLineEnd(line);
+    const QStringView text = withoutLineEnd(line);
     ElementFields f;
-    const QStringList orbit = blankSplit(text.mid(14, 67));
+    const auto orbit = blankSplit(text.mid(14, 67));
     if (orbit.size() != 8 || !readWhole(orbit[0], f.year) || !readWhole(orbit[1], f.month)
-        || !readReal(orbit[2], f.day) || !readReal(orbit[3], f.q) || !readReal(orbit[4], f.e)
-        || !readReal(orbit[5], f.peri) || !readReal(orbit[6], f.node)
-        || !readReal(orbit[7], f.incl))
+        || !ReadCatalogueNumber(orbit[2], f.day) || !ReadCatalogueNumber(orbit[3], f.q)
+        || !ReadCatalogueNumber(orbit[4], f.e) || !ReadCatalogueNumber(orbit[5], f.peri)
+        || !ReadCatalogueNumber(orbit[6], f.node) || !ReadCatalogueNumber(orbit[7], f.incl))
         return std::nullopt;
-    f.epoch = text.mid(81, 9);
-    f.epoch.remove(u' ');
-    if (!f.epoch.isEmpty()) {
-        if (f.epoch.size() != 8)
+    for (QChar c : text.mid(81, 9)) {
+        if (c == u' ')
+            continue;
+        if (c < u'0' || c > u'9')
             return std::nullopt;
-        for (QChar c : f.epoch)
-            if (c < u'0' || c > u'9')
-                return std::nullopt;
+        f.epoch += c;
     }
-    const QStringList mag = blankSplit(text.mid(90, 12));
-    if (mag.size() != 2 || !readReal(mag[0], f.h0) || !readReal(mag[1], f.n))
+    if (!f.epoch.isEmpty() && f.epoch.size() != 8)
         return std::nullopt;
-    f.name = NameField(text);
-    f.key = orbit[0] + u'/' + orbit[1] + u'/' + orbit[2];
+    const auto mag = blankSplit(text.mid(90, 12));
+    if (mag.size() != 2 || !ReadCatalogueNumber(mag[0], f.h0) || !ReadCatalogueNumber(mag[1], f.n))
+        return std::nullopt;
+    f.name = text.mid(102, 57).trimmed().toString();
+    f.key = keyOf(orbit);
     return f;
 }
 
@@ -130,7 +147,7 @@ QString PerihelionKey(const QString& line)
 {
     // Characters 14-28 in every conforming line; taking the first three
     // numbers of the orbit columns keeps the key whole when they are shifted.
-    return blankSplit(WithoutLineEnd(line).mid(14, 67)).mid(0, 3).join(u'/');
+    return keyOf(blankSplit(withoutLineEnd(line).mid(14, 67)));
 }
 
 QString ElementText(const QString& line)

@@ -30,6 +30,11 @@ struct ElementFields {
 // The fields of a catalogue line, or nullopt when it breaks the reading rules.
 std::optional<ElementFields> ParseElementLine(const QString& line);
 
+// A number word as QString::toDouble reads it (the same value, the same
+// refusals); plain ASCII numbers are read by std::from_chars, which rounds
+// exactly as Qt does and is far quicker.
+bool ReadCatalogueNumber(QStringView text, double& value);
+
 // The line without its line end ("\n" or "\r\n").
 QString WithoutLineEnd(const QString& line);
 

@@ -61,6 +61,8 @@ void CcdSession::resetAll()
     starlist.clear();
     refstars.clear();
     afrho.clear();
+    cometBinning = 1;
+    cometPixelDeg.reset();
 }
 
 bool CcdSession::SourcesDiffer(const RefStars& records)

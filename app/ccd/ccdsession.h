@@ -96,6 +96,10 @@ public:
     // Records and measurements that survive a star image.
     RefStars refstars;
     GrowthCurve afrho;
+    // The image the growth curve was measured on: its binning and pixel size
+    // (degrees), for the reduction after a star image has replaced it.
+    int cometBinning = 1;
+    std::optional<double> cometPixelDeg;
 
     // Marks, points and the measured-star map of the image shown.
     QMap<QString, MarkSpec> marks; // canvas keys: position "x,y" (+"i", "o"), "comet", ...

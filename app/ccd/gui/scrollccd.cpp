@@ -535,6 +535,8 @@ void CCD::performCometMeasure()
         showMessage(out.message);
         return;
     }
+    session.cometBinning = session.binning;
+    session.cometPixelDeg = pixelSizeDeg();
     if (out.comaText)
         comaEdit->setText(*out.comaText);
     askNextMeasure(true);
@@ -659,8 +661,9 @@ void CCD::button_click_calc()
     }
     const QStringList camera = s.selection.value(3);
     const QStringList telescope = s.selection.value(1);
-    const auto scales
-        = CameraPixelScales(camera.value(6), camera.value(7), telescope.value(3), session.binning);
+    // The scales of the comet's image (a star image may have another binning).
+    const auto scales = CameraPixelScales(
+        camera.value(6), camera.value(7), telescope.value(3), session.cometBinning);
     if (!scales) {
         InfoDialog(1, QStringLiteral("Input error"),
             QStringLiteral("The camera's pixel size or the telescope's focal length is not a "
@@ -699,7 +702,7 @@ void CCD::button_click_calc()
     a.stars = stars;
     a.extinction = ext;
     a.cometAlt = cometRecordAlt;
-    a.pixelDeg = ImagePixelSizeDeg(session.header, scales).value_or(scales->mean() / 3600.0);
+    a.pixelDeg = session.cometPixelDeg.value_or(scales->mean() / 3600.0);
     a.delta = dist;
     a.r = rdist;
     a.phase = c.comet.phase;

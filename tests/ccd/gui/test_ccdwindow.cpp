@@ -268,6 +268,9 @@ void TestCcdWindow::ltFrameWholeObservation()
     QCOMPARE(w.canvas->tpt_plot->dataCount(), 2);
     QCOMPARE(choices.size(), 2);
     saveShot(scroll, "lt-frame.png");
+    // The growth curve keeps the pixel size of its own image.
+    const FitsImageFile lt = ReadFitsImage(testData(kLt));
+    QCOMPARE(w.session.cometPixelDeg, HeaderPixelScale(lt.header));
 
     // Reduction to the output dialog.
     w.framesEdit->setText("1");
@@ -352,6 +355,7 @@ void TestCcdWindow::starImageKeepsTheCometImagesFields()
     comet.flag = "c";
     w.session.refstars << comet;
     w.session.afrho[3] = { 20.0, false };
+    w.session.cometPixelDeg = 0.001;
     writeConfig(*work_, "Apogee;APG;KAF;KAF;100;50;9;9;", "Site;10;50;300;0");
     shown_->fileAnswers.push_back(testData("ccd/ccdproc_sip-wcs.fit"));
     w.loadImage(true);
@@ -362,6 +366,7 @@ void TestCcdWindow::starImageKeepsTheCometImagesFields()
     QCOMPARE(w.filterCombo->currentIndex(), 0);
     QCOMPARE(w.session.refstars.size(), 1);
     QCOMPARE(w.session.afrho.size(), std::size_t(1));
+    QCOMPARE(w.session.cometPixelDeg, std::optional<double>(0.001)); // as the comet image left it
 }
 
 void TestCcdWindow::newObservationCancelChangesNothing()

@@ -9,6 +9,7 @@
 #include "records/icqcode.h"
 
 #include <QDate>
+#include <QHash>
 #include <QSet>
 
 #include <charconv>
@@ -79,11 +80,10 @@ std::optional<double> realNumber(QStringView text)
     return value;
 }
 
-} // namespace
-
-std::optional<double> CalendarJday(const QString& date)
+// The year, month and day of a calendar date text "YYYY/MM/DD.dd" (hour 0);
+// nothing for another text or an impossible date.
+std::optional<DateHour> calendarDate(QStringView text)
 {
-    const QStringView text(date);
     const qsizetype a = text.indexOf(u'/');
     const qsizetype b = a < 0 ? -1 : text.indexOf(u'/', a + 1);
     if (b < 0 || text.indexOf(u'/', b + 1) >= 0)
@@ -95,8 +95,23 @@ std::optional<double> CalendarJday(const QString& date)
         return std::nullopt;
     if (!QDate(*year, *month, static_cast<int>(std::floor(*day))).isValid())
         return std::nullopt;
-    // The Julian Date eDatetoJday gives for the same three fields.
-    return orbcore::jday(*year, *month, *day, 0);
+    return DateHour { double(*year), double(*month), *day, 0.0 };
+}
+
+// The Julian Date eDatetoJday gives for the same three fields.
+double julianDate(const DateHour& when)
+{
+    return orbcore::jday(when.year, when.month, when.day, when.hour);
+}
+
+} // namespace
+
+std::optional<double> CalendarJday(const QString& date)
+{
+    const std::optional<DateHour> when = calendarDate(date);
+    if (!when)
+        return std::nullopt;
+    return julianDate(*when);
 }
 
 QString ColorFromEnd(const QStringList& colors, int i)
@@ -191,43 +206,53 @@ SortResult sort(const QStringList& lines, const comet& entry, bool newData,
         for (const PerihelionEntry& p : out.perihelions)
             out.returns << ReturnEntry { p.label, 0, QString() };
 
-    const QStringList options = { QStringLiteral("comet"), QStringLiteral("extend") };
+    // The position of each date once: observations of one night often share
+    // their date. Kept for this pass only (the elements may change).
+    struct Place {
+        qsizetype perihelion;
+        double r, logr, dist, phase;
+        bool usable;
+    };
+    QHash<double, Place> places;
     QStringList labels, codes; // in order of first appearance
     QSet<QString> seenLabels, seenCodes;
     out.rows.reserve(lines.size());
     icqcode record;
     for (const QString& line : lines) {
-        if (line.trimmed().isEmpty() || !record.decode_icq(line))
+        if (QStringView(line).trimmed().isEmpty() || !record.decode_icq(line))
             continue;
-        const std::optional<double> jd = CalendarJday(record.date);
-        const qsizetype p = jd ? nearest(out.perihelions, *jd) : -1;
-        if (p < 0) {
+        const std::optional<DateHour> when = calendarDate(record.date);
+        if (!when || out.perihelions.isEmpty()) {
             ++out.dropped;
             continue;
         }
-        ephem& orbit = orbits[p];
-        try {
-            orbit.compute(record.date, QStringLiteral("00:00"), options);
-        } catch (const InputError&) {
+        const double jd = julianDate(*when);
+        auto place = places.constFind(jd);
+        if (place == places.cend()) {
+            const qsizetype p = nearest(out.perihelions, jd);
+            ephem& orbit = orbits[p];
+            orbit.compute(*when, ephem::Comet | ephem::Angles);
+            const bool usable = std::isfinite(orbit.r) && std::isfinite(orbit.dist) && orbit.r > 0.0
+                && orbit.dist > 0.0 && std::isfinite(orbit.phase);
+            place = places.insert(
+                jd, Place { p, orbit.r, std::log10(orbit.r), orbit.dist, orbit.phase, usable });
+        }
+        if (!place->usable) {
             ++out.dropped;
             continue;
         }
-        if (!std::isfinite(orbit.r) || !std::isfinite(orbit.dist) || orbit.r <= 0.0
-            || orbit.dist <= 0.0 || !std::isfinite(orbit.phase)) {
-            ++out.dropped;
-            continue;
-        }
+        const qsizetype p = place->perihelion;
         AnalysisRow row;
-        row.jd = *jd;
-        row.days = *jd - out.perihelions[p].jd;
-        row.r = orbit.r;
-        row.logr = std::log10(orbit.r);
+        row.jd = jd;
+        row.days = jd - out.perihelions[p].jd;
+        row.r = place->r;
+        row.logr = place->logr;
         row.ret = out.perihelions[p].label;
         row.kind = record.otype;
         row.observer = record.obscode;
         row.mag = record.mag;
-        row.dist = orbit.dist;
-        row.phase = orbit.phase;
+        row.dist = place->dist;
+        row.phase = place->phase;
         row.uncsign = record.uncsign;
         row.negsign = record.negsign;
         if (!seenLabels.contains(row.ret)) {

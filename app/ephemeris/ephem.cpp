@@ -131,11 +131,26 @@ void ephem::compute(const QString& date, const QString& time, const QStringList&
     double longitude, double latitude, double /*zone*/, double depression, double epoch)
 {
     const DateHour when = readDateHour(date, time);
+    unsigned parts = 0;
+    if (options.contains(QStringLiteral("comet")))
+        parts |= Comet;
+    if (options.contains(QStringLiteral("extend")))
+        parts |= Horizon | Angles;
+    if (options.contains(QStringLiteral("phasec")))
+        parts |= Phasec;
+    if (options.contains(QStringLiteral("bestt")))
+        parts |= Bestt;
+    compute(when, parts, longitude, latitude, depression, epoch);
+}
+
+void ephem::compute(const DateHour& when, unsigned parts, double longitude, double latitude,
+    double depression, double epoch)
+{
     const double perihelion = orbcore::jday(tyear, tmonth, tday, 0) - dayZero;
     const double jd = orbcore::jday(when.year, when.month, when.day, when.hour);
     const double d = jd - dayZero;
     const Sun sun = sunAt(d);
-    if (!options.contains(QStringLiteral("comet")))
+    if (!(parts & Comet))
         return;
 
     // Position, distances and magnitude of the comet at day number dn with
@@ -154,21 +169,23 @@ void ephem::compute(const QString& date, const QString& time, const QStringList&
     place(d, sun);
 
     const double earthSun = sun.pos.distance;
-    if (options.contains(QStringLiteral("extend"))) {
+    if (parts & Horizon) {
         const double sidereal = orbcore::lst(longitude, jd).lst;
         const auto [azimuth, altitude] = orbcore::objaltaaz(sidereal, ra, de, latitude);
         az = azimuth;
         alt = altitude;
+    }
+    if (parts & Angles) {
         elong = std::acos((earthSun * earthSun + dist * dist - r * r) / (2 * earthSun * dist))
             * degrees;
         phase = std::acos((r * r + dist * dist - earthSun * earthSun) / (2 * r * dist)) * degrees;
     }
-    if (options.contains(QStringLiteral("phasec"))) {
+    if (parts & Phasec) {
         const auto [phaseTerm, forwardTerm] = orbcore::phasec(earthSun, r, dist);
         phasec = phaseTerm;
         forwscac = forwardTerm;
     }
-    if (options.contains(QStringLiteral("bestt"))) {
+    if (parts & Bestt) {
         const double reference = sun.pos.longitude * degrees + 180.0;
         const DarkLimits limits = darknessLimits(
             when.year, when.month, when.day, when.hour, longitude, latitude, depression);

@@ -2,6 +2,8 @@
 // the last computation, with the Sun, Moon and star helpers.
 #pragma once
 
+#include "ephemeris/datetext.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -59,6 +61,19 @@ public:
     void compute(const QString& date, const QString& time,
         const QStringList& options = { "comet", "extend", "bestt" }, double longitude = 0,
         double latitude = 0, double zone = 0, double depression = 18, double epoch = 2000.0);
+
+    // The parts of a computation as flags: "extend" is Horizon | Angles.
+    enum Part : unsigned {
+        Comet = 1, // position, distances, magnitude
+        Horizon = 2, // altitude and azimuth
+        Angles = 4, // elongation and phase angle
+        Phasec = 8, // phase and forward-scattering terms
+        Bestt = 16, // twilight limits, best time, the comet at the best time
+    };
+    // The same computation for a date and time already read (readDateHour)
+    // and the parts as flags; nothing is thrown.
+    void compute(const DateHour& when, unsigned parts, double longitude = 0, double latitude = 0,
+        double depression = 18, double epoch = 2000.0);
 };
 
 // The limits of darkness of a UT date (year, month, day, hour of the Sun

@@ -26,23 +26,55 @@ namespace {
 
 } // namespace
 
-AzAlt objaltaaz(double siderealTime, double ra, double dec, double latitude)
+FixedBody fixedbody(double ra, double dec, double latitude)
 {
-    const double q = (siderealTime - ra + 12) / 24;
-    const double h = rad(((q - truncate(q)) * 24 - 12) * 15);
     const double d = rad(dec);
     const double phi = rad(latitude);
-    const double x = std::sin(phi) * std::cos(h) * std::cos(d) - std::cos(phi) * std::sin(d);
-    const double y = std::sin(h) * std::cos(d);
-    double az = deg(std::atan2(y, x));
+    return { ra, std::sin(d), std::cos(d), std::sin(phi), std::cos(phi) };
+}
+
+namespace {
+
+    // A prepared body at local sidereal time in the horizon frame: x toward
+    // the south, y toward the west, z toward the zenith.
+    struct Horizon {
+        double x;
+        double y;
+        double z;
+    };
+
+    Horizon horizonOf(const FixedBody& b, double siderealTime)
+    {
+        const double q = (siderealTime - b.ra + 12) / 24;
+        const double h = rad(((q - truncate(q)) * 24 - 12) * 15);
+        const double cosH = std::cos(h);
+        return { b.sinLat * cosH * b.cosDec - b.cosLat * b.sinDec, std::sin(h) * b.cosDec,
+            b.sinLat * b.sinDec + b.cosLat * cosH * b.cosDec };
+    }
+
+    // The altitude of a horizon place, with refraction above -20 deg.
+    double refractedAltitude(const Horizon& p)
+    {
+        double alt = deg(std::atan2(p.z, std::sqrt(p.x * p.x + p.y * p.y)));
+        if (alt > -20)
+            alt += 1.02 / std::tan(rad(alt + 10.3 / (alt + 5.11))) / 60;
+        return alt;
+    }
+
+} // namespace
+
+AzAlt objaltaaz(double siderealTime, double ra, double dec, double latitude)
+{
+    const Horizon p = horizonOf(fixedbody(ra, dec, latitude), siderealTime);
+    double az = deg(std::atan2(p.y, p.x));
     if (az < 0)
         az += 360;
-    double alt
-        = deg(std::atan2(std::sin(phi) * std::sin(d) + std::cos(phi) * std::cos(h) * std::cos(d),
-            std::sqrt(x * x + y * y)));
-    if (alt > -20)
-        alt += 1.02 / std::tan(rad(alt + 10.3 / (alt + 5.11))) / 60;
-    return { az, alt };
+    return { az, refractedAltitude(p) };
+}
+
+double objalt(const FixedBody& body, double siderealTime)
+{
+    return refractedAltitude(horizonOf(body, siderealTime));
 }
 
 Crossings riseset(double sunLongitude, double ra, double dec, double longitude, double latitude,

@@ -91,6 +91,17 @@ struct AzAlt {
     double altitude;
 };
 
+/* A body at a fixed RA (h) seen from a fixed latitude, prepared for its
+   altitude at many sidereal times: the sines and cosines of its declination
+   and of the latitude. */
+struct FixedBody {
+    double ra;
+    double sinDec;
+    double cosDec;
+    double sinLat;
+    double cosLat;
+};
+
 /* Times (UT h) at which a body stands at a given depth: the crossing after
    its meridian transit (may exceed 24) and the one before (may be negative).
    Two equal values (transit + 12) mean there is no crossing. */
@@ -175,6 +186,15 @@ MoonPosition moonpos(double d, double obliquity);
    time (h, any value, taken modulo 24) and latitude (deg). Refraction is
    added above a true altitude of -20 deg. */
 AzAlt objaltaaz(double siderealTime, double ra, double dec, double latitude);
+
+/* A body at RA (h), Dec (deg) seen from latitude (deg), for objalt. */
+FixedBody fixedbody(double ra, double dec, double latitude);
+
+/* Refracted altitude (deg) of a prepared body at local sidereal time (h,
+   any value, taken modulo 24): bit for bit the altitude objaltaaz gives for
+   the same RA, Dec and latitude, without the azimuth and with the sines and
+   cosines of declination and latitude not taken again. */
+double objalt(const FixedBody& body, double siderealTime);
 
 /* UT hours at which a body at RA (h), Dec (deg) stands depression (deg)
    below the horizon, for the Sun's ecliptic longitude (rad), east longitude

@@ -85,10 +85,11 @@ QList<DiagCurve> DiagPlotList(int year, int month, int day, double longitude, do
     for (const SkyComet& c : comets) {
         DiagCurve curve { c.destig, {}, {} };
         if (length > 0) {
+            const orbcore::FixedBody body = orbcore::fixedbody(c.ra, c.de, latitude);
             double lst = lst0;
             for (int j = 0; j < width; ++j) {
                 lst += step;
-                const double alt = orbcore::objaltaaz(lst, c.ra, c.de, latitude).altitude;
+                const double alt = orbcore::objalt(body, lst);
                 if (alt > 0) {
                     curve.x << j + 1;
                     curve.y << (90.0 - alt) * height / 90.0;

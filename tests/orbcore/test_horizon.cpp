@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace {
@@ -61,6 +62,33 @@ TEST(Objaltaaz, RefractionStopsAtMinus20Degrees)
     EXPECT_NEAR(minus19, -19 + refraction(-19), 1e-9);
     EXPECT_LT(minus19, -19.0);
     EXPECT_GT(minus19, -19.1);
+}
+
+// The night diagram asks objalt for thousands of sidereal times per comet;
+// its curves must be those objaltaaz gives: every bit, over the sky, both
+// poles, the refraction limit at -20 deg and sidereal times of any sign.
+TEST(Objalt, TheAltitudeOfObjaltaazBitForBit)
+{
+    for (double latitude : { -90.0, -50.08, -1e-9, 0.0, 21.31, 50.08, 78.9, 90.0 }) {
+        for (double dec : { -89.9, -60.0, -25.0, -0.3, 0.0, 12.5, 45.0, 89.99 }) {
+            for (double ra : { 0.0, 5.25, 12.0, 23.999 }) {
+                const orbcore::FixedBody body = orbcore::fixedbody(ra, dec, latitude);
+                for (double lst = -30.0; lst < 50.0; lst += 0.173) {
+                    const double expected = orbcore::objaltaaz(lst, ra, dec, latitude).altitude;
+                    const double alt = orbcore::objalt(body, lst);
+                    ASSERT_EQ(std::memcmp(&alt, &expected, sizeof alt), 0)
+                        << "lst " << lst << " ra " << ra << " dec " << dec << " lat " << latitude
+                        << ": " << alt << " vs " << expected;
+                }
+            }
+        }
+    }
+    // Around the refraction limit the two must take the same branch.
+    for (double dec = -20.01; dec < -19.99; dec += 0.0007) {
+        const double expected = orbcore::objaltaaz(0, 0, dec, 90).altitude;
+        const double alt = orbcore::objalt(orbcore::fixedbody(0, dec, 90), 0);
+        EXPECT_EQ(std::memcmp(&alt, &expected, sizeof alt), 0) << dec;
+    }
 }
 
 TEST(Riseset, SunAtTheEquinoxFromTheEquator)

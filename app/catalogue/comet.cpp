@@ -208,7 +208,11 @@ void comet::choose(const QString& designation, const QStringList& cometDataLines
 
 FoundElements comet::FindElements(const QString& date) const
 {
-    const QDateTime at = timecvt(date);
+    return FindElements(timecvt(date));
+}
+
+FoundElements comet::FindElements(const QDateTime& at) const
+{
     FoundElements found;
     const QString* nearest = nullptr;
     for (const QString& key : perihelions) {

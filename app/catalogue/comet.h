@@ -2,6 +2,7 @@
 // choice of the set that belongs to a date.
 #pragma once
 
+#include <QDateTime>
 #include <QMap>
 #include <QString>
 #include <QStringList>
@@ -53,6 +54,9 @@ public:
     // An empty result (empty element text) when no set can be used; throws
     // InputError when the date text cannot be read.
     FoundElements FindElements(const QString& date) const;
+    // The same for the moment the date text gives (timecvt); an invalid
+    // moment gives the empty result.
+    FoundElements FindElements(const QDateTime& at) const;
 
 private:
     // Stores the set of a line read with ParseElementLine; its H0 and n.

@@ -22,68 +22,38 @@ QString dateText(const QDate& day)
         + QString::number(day.day());
 }
 
-// printf-style text of a row's column (C rounding of the exact binary value).
-template <typename... Args> std::string printed(const char* format, Args... args)
-{
-    char text[64];
-    const int n = std::snprintf(text, sizeof text, format, args...);
-    return std::string(text, std::clamp(n, 0, int(sizeof text) - 1));
-}
+// What a row takes from its date, the same for every comet of a table.
+struct RowDate {
+    QDate day; // the UT date
+    QString dayText; // "2012/4/3", the date the ephemeris object is computed for
+    QDateTime choice; // the moment that chooses the element set; invalid: none
+};
 
-// "05:23:09": whole hours, minutes and seconds, each truncated.
-std::string raText(double ra)
+// The element set is chosen for the date as the table writes it (two
+// decimals of the day, cvt2time) and read back.
+RowDate rowDate(const QDateTime& date)
 {
-    const int h = static_cast<int>(ra);
-    const double minutes = (ra - h) * 60.0;
-    const int m = static_cast<int>(minutes);
-    const int s = static_cast<int>((minutes - m) * 60.0);
-    return printed("%02d:%02d:%02d", h, m, s);
-}
-
-// "+12:34:56", "-00:30:00": the sign is always written, also for a
-// declination between 0 and -1 degree.
-std::string decText(double de)
-{
-    const double a = std::abs(de);
-    const int whole = static_cast<int>(a);
-    const double minutes = (a - whole) * 60.0;
-    const int m = static_cast<int>(minutes);
-    const int s = static_cast<int>((minutes - m) * 60.0);
-    return printed("%c%02d:%02d:%02d", std::signbit(de) ? '-' : '+', whole, m, s);
-}
-
-// "2012-04-03.90": the local date with the time as two decimals of the day;
-// a time that rounds to the next day (23:53 or later) is written as that
-// day's .00.
-std::string localDateText(const QDateTime& local)
-{
-    const QTime t = local.time();
-    QDate day = local.date();
-    double fraction = RoundHalfAway(t.hour() / 24.0 + t.minute() / 1440.0, 2);
-    if (fraction >= 1.0) {
-        day = day.addDays(1);
-        fraction = 0.0;
+    RowDate d { date.date(), dateText(date.date()), {} };
+    try {
+        d.choice = timecvt(cvt2time(date));
+    } catch (const InputError&) {
     }
-    return printed("%4d-%02d-%05.2f", day.year(), day.month(), day.day() + fraction);
+    return d;
 }
 
-} // namespace
-
-EphemRow EphemRowFor(
-    const comet& entry, const QDateTime& date, const PlannerSite& site, const PlannerLimits& limits)
+EphemRow rowFor(
+    const comet& entry, const RowDate& date, const PlannerSite& site, const PlannerLimits& limits)
 {
     EphemRow row;
     try {
-        const FoundElements found = entry.FindElements(cvt2time(date));
+        const FoundElements found = entry.FindElements(date.choice);
         if (found.elements.isEmpty())
             return row;
         ephem c; // fresh for every comet and date: no result of another is kept
         c.readdb(found.elements);
         row.name = c.name;
 
-        const QDate day = date.date();
-        const QString dayText = dateText(day);
-        c.compute(dayText, QStringLiteral("00:00"),
+        c.compute(date.dayText, QStringLiteral("00:00"),
             { QStringLiteral("comet"), QStringLiteral("bestt") }, site.longitude, site.latitude, 0,
             limits.depression);
         if (c.tz == c.tv) {
@@ -93,7 +63,7 @@ EphemRow EphemRowFor(
         // 0 <= btime < 24: the best moment lies on the UT date itself.
         const int hours = static_cast<int>(c.btime);
         const int minutes = static_cast<int>((c.btime - hours) * 60.0);
-        row.best = QDateTime(day, QTime(0, 0), Qt::UTC).addSecs(hours * 3600 + minutes * 60);
+        row.best = QDateTime(date.day, QTime(0, 0), Qt::UTC).addSecs(hours * 3600 + minutes * 60);
         row.local = row.best.addSecs(std::llround(site.offset * 3600.0));
         if (!(c.mag < limits.magLimit)) {
             row.outcome = RowOutcome::Faint;
@@ -103,8 +73,8 @@ EphemRow EphemRowFor(
         QStringList options { QStringLiteral("comet"), QStringLiteral("extend") };
         if (limits.phase || limits.forward)
             options << QStringLiteral("phasec");
-        c.compute(dayText, QString::asprintf("%02d:%02d", hours, minutes), options, site.longitude,
-            site.latitude, 0, limits.depression);
+        c.compute(date.dayText, QString::asprintf("%02d:%02d", hours, minutes), options,
+            site.longitude, site.latitude, 0, limits.depression);
         row.ra = c.ra;
         row.de = c.de;
         row.r = c.r;
@@ -120,6 +90,27 @@ EphemRow EphemRowFor(
     return row;
 }
 
+// Hours (or degrees), minutes and seconds of a value, each truncated.
+struct Sexagesimal {
+    int whole, minutes, seconds;
+};
+
+Sexagesimal sexagesimal(double value)
+{
+    const int whole = static_cast<int>(value);
+    const double minutes = (value - whole) * 60.0;
+    const int m = static_cast<int>(minutes);
+    return { whole, m, static_cast<int>((minutes - m) * 60.0) };
+}
+
+} // namespace
+
+EphemRow EphemRowFor(
+    const comet& entry, const QDateTime& date, const PlannerSite& site, const PlannerLimits& limits)
+{
+    return rowFor(entry, rowDate(date), site, limits);
+}
+
 QString EphemHeader()
 {
     return QStringLiteral(
@@ -128,12 +119,25 @@ QString EphemHeader()
 
 QString EphemRowText(const EphemRow& row)
 {
-    char text[160];
+    // The local date with the time as two decimals of the day; a time that
+    // rounds to the next day (23:53 or later) is written as that day's .00.
+    const QTime t = row.local.time();
+    QDate day = row.local.date();
+    double fraction = RoundHalfAway(t.hour() / 24.0 + t.minute() / 1440.0, 2);
+    if (fraction >= 1.0) {
+        day = day.addDays(1);
+        fraction = 0.0;
+    }
+    const Sexagesimal ra = sexagesimal(row.ra);
+    // The sign is always written, also for a declination between 0 and -1.
+    const Sexagesimal de = sexagesimal(std::abs(row.de));
+    char text[200];
     const int n = std::snprintf(text, sizeof text,
-        "%s  %8s  %9s  %6.3f %6.3f %3.0f %4.1f %02d:%02d ( %5.1f, %4.1f)\n",
-        localDateText(row.local).c_str(), raText(row.ra).c_str(), decText(row.de).c_str(), row.r,
-        row.dist, row.elong, row.mag, row.local.time().hour(), row.local.time().minute(), row.az,
-        row.alt);
+        "%4d-%02d-%05.2f  %02d:%02d:%02d  %c%02d:%02d:%02d  %6.3f %6.3f %3.0f %4.1f %02d:%02d ( "
+        "%5.1f, %4.1f)\n",
+        day.year(), day.month(), day.day() + fraction, ra.whole, ra.minutes, ra.seconds,
+        std::signbit(row.de) ? '-' : '+', de.whole, de.minutes, de.seconds, row.r, row.dist,
+        row.elong, row.mag, t.hour(), t.minute(), row.az, row.alt);
     return QString::fromLatin1(text, std::clamp(n, 0, int(sizeof text) - 1));
 }
 
@@ -141,6 +145,10 @@ EphemTable EphemGen(const PlannerSite& site, const PlannerLimits& limits, int in
     const QDateTime& start, const QString& comets, const CatalogueSnapshot& catalogue)
 {
     EphemTable table;
+    QList<RowDate> dates;
+    QDateTime d = start;
+    for (int i = 0; i < steps; ++i, d = d.addDays(interval))
+        dates << rowDate(d);
     for (const PlannerComet& c : LoadPlannerComets(comets, catalogue)) {
         if (c.entry.elements.isEmpty()) {
             table.missing << c.destig;
@@ -148,9 +156,8 @@ EphemTable EphemGen(const PlannerSite& site, const PlannerLimits& limits, int in
         }
         bool headerWritten = false;
         bool unreadable = false;
-        QDateTime d = start;
-        for (int i = 0; i < steps; ++i, d = d.addDays(interval)) {
-            const EphemRow row = EphemRowFor(c.entry, d, site, limits);
+        for (const RowDate& date : dates) {
+            const EphemRow row = rowFor(c.entry, date, site, limits);
             if (row.outcome == RowOutcome::NoElements)
                 unreadable = true;
             if (row.outcome != RowOutcome::Row)
@@ -177,8 +184,9 @@ QList<SkyComet> PlotGen(const PlannerSite& site, const PlannerLimits& limits, co
     const QString& comets, const CatalogueSnapshot& catalogue, QStringList* missing)
 {
     QList<SkyComet> sky;
+    const RowDate day = rowDate(date);
     for (const PlannerComet& c : LoadPlannerComets(comets, catalogue)) {
-        const EphemRow row = EphemRowFor(c.entry, date, site, limits);
+        const EphemRow row = rowFor(c.entry, day, site, limits);
         if (row.outcome == RowOutcome::NoElements && missing)
             *missing << c.destig;
         if (row.outcome != RowOutcome::Row)

@@ -57,6 +57,21 @@ QStringView columns(QStringView line, int from, int to)
     return line.mid(start, std::min<qsizetype>(to - from + 1, line.size() - start));
 }
 
+// Sets a decoded field to the text of its columns. Most columns repeat from
+// line to line, and a field that shares its text with no other string keeps
+// its buffer: reading a file line by line into one object allocates little.
+void setField(QString& field, QStringView text)
+{
+    if (field == text)
+        return;
+    if (field.isDetached() && field.capacity() >= text.size()) {
+        field.resize(text.size());
+        std::copy(text.begin(), text.end(), field.data());
+    } else {
+        field = text.toString();
+    }
+}
+
 } // namespace
 
 IcqBuild icqcode::build_line() const
@@ -275,24 +290,26 @@ bool icqcode::decode_icq(const QString& text)
     if (!magnitude)
         return false;
 
-    auto text_of = [&](int from, int to) { return columns(line, from, to).toString(); };
-    comet = text_of(1, 11);
-    date = text_of(12, 24).replace(u' ', u'/');
-    extinct = text_of(26, 26);
-    method = text_of(27, 27);
-    negsign = text_of(28, 28);
+    const auto set
+        = [&](QString& field, int from, int to) { setField(field, columns(line, from, to)); };
+    set(comet, 1, 11);
+    set(date, 12, 24);
+    date.replace(u' ', u'/');
+    set(extinct, 26, 26);
+    set(method, 27, 27);
+    set(negsign, 28, 28);
     mag = *magnitude;
-    uncsign = text_of(33, 33);
-    magsrc = text_of(34, 35);
-    apertText = text_of(37, 40);
-    ttype = text_of(41, 41);
-    foclText = text_of(42, 43);
-    zoomText = text_of(44, 47);
-    comasign = text_of(49, 49);
-    comaText = text_of(50, 54);
-    dc = text_of(56, 57);
-    tailpaText = text_of(65, 67);
-    obscode = text_of(76, 80);
+    set(uncsign, 33, 33);
+    set(magsrc, 34, 35);
+    set(apertText, 37, 40);
+    set(ttype, 41, 41);
+    set(foclText, 42, 43);
+    set(zoomText, 44, 47);
+    set(comasign, 49, 49);
+    set(comaText, 50, 54);
+    set(dc, 56, 57);
+    set(tailpaText, 65, 67);
+    set(obscode, 76, 80);
 
     const QStringView reference = columns(line, 69, 74);
     if (reference.startsWith(u"MPC")) {

@@ -195,6 +195,48 @@ TEST(IcqDecode, EveryFieldOfPublishedRecords)
     }
 }
 
+// Every decoded text field, for comparing two decodings.
+QStringList decodedTexts(const icqcode& r)
+{
+    return { r.otype, r.comet, r.date, r.extinct, r.method, r.negsign, r.uncsign, r.magsrc,
+        r.apertText, r.ttype, r.foclText, r.zoomText, r.comasign, r.comaText, r.dc, r.tailpaText,
+        r.obscode };
+}
+
+TEST(IcqDecode, OneObjectReadingLineAfterLineDecodesEachAsAFreshOne)
+{
+    const QString head = QStringLiteral("   2020F3  2020 07 10.45 !B  1.5 AU  5.0B");
+    const QString lines[] = {
+        head + QStringLiteral("  a120 > 4   S8 > 1.0    0 ICQ XX PARac")
+            + QStringLiteral("I     C 12.34m"),
+        QStringLiteral("   1995O1  1995 07 30.09 aS 10.3 AC 38.0L 5  65   2.1  2            ICQ 96 "
+                       "BOR  \r\n"),
+        head.left(32), // ends at the magnitude: the later columns become empty
+        head + QString(27, u' ') + QStringLiteral("MPC Tx J95  "),
+        QStringLiteral("   2020F3  2020 07 10.06 aI  1.5:TK  5.0B     7   2.5  8   4.3  315 ICQ XX "
+                       "KAC02\n"),
+        head.left(30),
+        head + QStringLiteral("    20 > 4   S8 > 1.0    0 ICQ XX PARac"),
+    };
+    icqcode reused;
+    QList<QStringList> kept; // copies taken as the analyzer's rows take them
+    for (const QString& line : lines) {
+        SCOPED_TRACE(line.toStdString());
+        icqcode fresh;
+        ASSERT_TRUE(fresh.decode_icq(line));
+        ASSERT_TRUE(reused.decode_icq(line));
+        EXPECT_EQ(decodedTexts(reused), decodedTexts(fresh));
+        EXPECT_EQ(reused.mag, fresh.mag);
+        kept << decodedTexts(reused);
+    }
+    // Copies of earlier lines' fields keep their text.
+    for (qsizetype i = 0; i < kept.size(); ++i) {
+        icqcode fresh;
+        ASSERT_TRUE(fresh.decode_icq(lines[i]));
+        EXPECT_EQ(kept[i], decodedTexts(fresh)) << "line " << i;
+    }
+}
+
 TEST(IcqDecode, EmptyOrMagnitudelessLineChangesNothing)
 {
     for (const QString& line : { QString(), QStringLiteral("\r\n"),

@@ -15,17 +15,10 @@
 
 namespace {
 
-// "2012/4/3": the date text the ephemeris object is computed for.
-QString dateText(const QDate& day)
-{
-    return QString::number(day.year()) + u'/' + QString::number(day.month()) + u'/'
-        + QString::number(day.day());
-}
-
 // What a row takes from its date, the same for every comet of a table.
 struct RowDate {
     QDate day; // the UT date
-    QString dayText; // "2012/4/3", the date the ephemeris object is computed for
+    DateHour midnight; // its 00:00, for the ephemeris object
     QDateTime choice; // the moment that chooses the element set; invalid: none
 };
 
@@ -33,7 +26,8 @@ struct RowDate {
 // decimals of the day, cvt2time) and read back.
 RowDate rowDate(const QDateTime& date)
 {
-    RowDate d { date.date(), dateText(date.date()), {} };
+    const QDate day = date.date();
+    RowDate d { day, { double(day.year()), double(day.month()), double(day.day()), 0.0 }, {} };
     try {
         d.choice = timecvt(cvt2time(date));
     } catch (const InputError&) {
@@ -53,8 +47,7 @@ EphemRow rowFor(
         c.readdb(found.elements);
         row.name = c.name;
 
-        c.compute(date.dayText, QStringLiteral("00:00"),
-            { QStringLiteral("comet"), QStringLiteral("bestt") }, site.longitude, site.latitude, 0,
+        c.compute(date.midnight, ephem::Comet | ephem::Bestt, site.longitude, site.latitude,
             limits.depression);
         if (c.tz == c.tv) {
             row.outcome = RowOutcome::NoDarkness;
@@ -70,11 +63,13 @@ EphemRow rowFor(
             return row;
         }
 
-        QStringList options { QStringLiteral("comet"), QStringLiteral("extend") };
+        // The comet again at the best time as written, whole minutes.
+        DateHour at = date.midnight;
+        at.hour = hours + minutes / 60.0;
+        unsigned parts = ephem::Comet | ephem::Horizon | ephem::Angles;
         if (limits.phase || limits.forward)
-            options << QStringLiteral("phasec");
-        c.compute(date.dayText, QString::asprintf("%02d:%02d", hours, minutes), options,
-            site.longitude, site.latitude, 0, limits.depression);
+            parts |= ephem::Phasec;
+        c.compute(at, parts, site.longitude, site.latitude, limits.depression);
         row.ra = c.ra;
         row.de = c.de;
         row.r = c.r;

@@ -9,6 +9,7 @@
 #include "planner/plannercomets.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -98,6 +99,50 @@ Sexagesimal sexagesimal(double value)
     return { whole, m, static_cast<int>((minutes - m) * 60.0) };
 }
 
+// Columns of a row as printf writes "%[0]<width>d" and
+// "%[0]<width>.<precision>f": std::to_chars gives the same digits (the exact
+// binary value correctly rounded) without printf's cost.
+struct Columns {
+    std::string text;
+
+    Columns& put(const char* literal)
+    {
+        text += literal;
+        return *this;
+    }
+    Columns& whole(int value, int width, bool zeros = false)
+    {
+        char digits[16];
+        const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+        return padded(digits, end, width, zeros);
+    }
+    Columns& fixed(double value, int width, int precision, bool zeros = false)
+    {
+        char digits[400]; // the longest double in fixed notation fits
+        const auto end = std::to_chars(
+            digits, digits + sizeof digits, value, std::chars_format::fixed, precision)
+                             .ptr;
+        // printf pads infinities and NaN with blanks.
+        return padded(digits, end, width, zeros && std::isfinite(value));
+    }
+
+private:
+    Columns& padded(const char* begin, const char* end, int width, bool zeros)
+    {
+        const qsizetype missing = width - (end - begin);
+        if (missing <= 0) {
+            text.append(begin, end);
+        } else if (zeros) {
+            if (*begin == '-')
+                text += *begin++;
+            text.append(missing, '0').append(begin, end);
+        } else {
+            text.append(missing, ' ').append(begin, end);
+        }
+        return *this;
+    }
+};
+
 } // namespace
 
 EphemRow EphemRowFor(
@@ -126,14 +171,19 @@ QString EphemRowText(const EphemRow& row)
     const Sexagesimal ra = sexagesimal(row.ra);
     // The sign is always written, also for a declination between 0 and -1.
     const Sexagesimal de = sexagesimal(std::abs(row.de));
-    char text[200];
-    const int n = std::snprintf(text, sizeof text,
-        "%4d-%02d-%05.2f  %02d:%02d:%02d  %c%02d:%02d:%02d  %6.3f %6.3f %3.0f %4.1f %02d:%02d ( "
-        "%5.1f, %4.1f)\n",
-        day.year(), day.month(), day.day() + fraction, ra.whole, ra.minutes, ra.seconds,
-        std::signbit(row.de) ? '-' : '+', de.whole, de.minutes, de.seconds, row.r, row.dist,
-        row.elong, row.mag, t.hour(), t.minute(), row.az, row.alt);
-    return QString::fromLatin1(text, std::clamp(n, 0, int(sizeof text) - 1));
+    // "%4d-%02d-%05.2f  %02d:%02d:%02d  %c%02d:%02d:%02d  %6.3f %6.3f %3.0f %4.1f
+    // %02d:%02d ( %5.1f, %4.1f)\n", at most 159 characters.
+    Columns c;
+    c.whole(day.year(), 4).put("-").whole(day.month(), 2, true).put("-");
+    c.fixed(day.day() + fraction, 5, 2, true).put("  ");
+    c.whole(ra.whole, 2, true).put(":").whole(ra.minutes, 2, true).put(":");
+    c.whole(ra.seconds, 2, true).put(std::signbit(row.de) ? "  -" : "  +");
+    c.whole(de.whole, 2, true).put(":").whole(de.minutes, 2, true).put(":");
+    c.whole(de.seconds, 2, true).put("  ").fixed(row.r, 6, 3).put(" ").fixed(row.dist, 6, 3);
+    c.put(" ").fixed(row.elong, 3, 0).put(" ").fixed(row.mag, 4, 1).put(" ");
+    c.whole(t.hour(), 2, true).put(":").whole(t.minute(), 2, true).put(" ( ");
+    c.fixed(row.az, 5, 1).put(", ").fixed(row.alt, 4, 1).put(")\n");
+    return QString::fromLatin1(c.text.data(), std::min<qsizetype>(c.text.size(), 159));
 }
 
 EphemTable EphemGen(const PlannerSite& site, const PlannerLimits& limits, int interval, int steps,

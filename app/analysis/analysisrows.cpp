@@ -84,9 +84,16 @@ std::optional<double> realNumber(QStringView text)
 // nothing for another text or an impossible date.
 std::optional<DateHour> calendarDate(QStringView text)
 {
-    const qsizetype a = text.indexOf(u'/');
-    const qsizetype b = a < 0 ? -1 : text.indexOf(u'/', a + 1);
-    if (b < 0 || text.indexOf(u'/', b + 1) >= 0)
+    // Exactly two "/": at a and b.
+    qsizetype a = -1, b = -1;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] != u'/')
+            continue;
+        if (b >= 0)
+            return std::nullopt;
+        (a < 0 ? a : b) = i;
+    }
+    if (b < 0)
         return std::nullopt;
     const auto year = wholeNumber(text.first(a));
     const auto month = wholeNumber(text.sliced(a + 1, b - a - 1));
@@ -214,6 +221,7 @@ SortResult sort(const QStringList& lines, const comet& entry, bool newData,
         bool usable;
     };
     QHash<double, Place> places;
+    places.reserve(lines.size());
     QStringList labels, codes; // in order of first appearance
     QSet<QString> seenLabels, seenCodes;
     out.rows.reserve(lines.size());

@@ -218,7 +218,9 @@ TEST(CalendarDates, OnlyCalendarDatesHaveAJulianDate)
         bool ok;
     } cases[] = { { "2020/07/31.99", true }, { "2020/02/29.5", true }, { "2021/02/29.5", false },
         { "2020/13/01.0", false }, { "2020/07/32.0", false }, { "2020/07/10", true },
-        { "2020/07", false }, { "x/07/10", false }, { "2020/07/nan", false } };
+        { "2020/07", false }, { "x/07/10", false }, { "2020/07/nan", false },
+        { "2020/07/10/5", false }, { "2020 07 10.5", false }, { "/07/10", false },
+        { "2020//10", false }, { "2020/07/", false } };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(CalendarJday(QString::fromLatin1(c.text)).has_value(), c.ok);

@@ -62,10 +62,12 @@ QStringView columns(QStringView line, int from, int to)
 // its buffer: reading a file line by line into one object allocates little.
 void setField(QString& field, QStringView text)
 {
-    if (field == text)
+    const bool sameSize = field.size() == text.size();
+    if (sameSize && std::equal(text.begin(), text.end(), field.constData()))
         return;
     if (field.isDetached() && field.capacity() >= text.size()) {
-        field.resize(text.size());
+        if (!sameSize)
+            field.resize(text.size());
         std::copy(text.begin(), text.end(), field.data());
     } else {
         field = text.toString();

@@ -91,7 +91,13 @@ QDateTime perihelionTime(const QString& key)
 
 QString WithMagParams(const QString& elementText, double h0, double n)
 {
-    return elementText.left(90) + CatalogueFormat("%6.2f %5.2f ", h0, n) + elementText.mid(102);
+    const QStringView text(elementText);
+    QString merged;
+    merged.reserve(elementText.size() + 1);
+    merged += text.left(90);
+    merged += CatalogueFormat("%6.2f %5.2f ", h0, n);
+    merged += text.mid(102);
+    return merged;
 }
 
 std::optional<MagPair> comet::ReadMPCline(const QString& line)

@@ -80,6 +80,7 @@ QStringView withoutLineEnd(QStringView line)
 QString keyOf(const QVarLengthArray<QStringView, 8>& orbit)
 {
     QString key;
+    key.reserve(24);
     for (qsizetype i = 0; i < std::min<qsizetype>(orbit.size(), 3); ++i) {
         if (i > 0)
             key += u'/';
@@ -121,15 +122,18 @@ std::optional<ElementFields> ParseElementLine(const QString& line)
         || !ReadCatalogueNumber(orbit[4], f.e) || !ReadCatalogueNumber(orbit[5], f.peri)
         || !ReadCatalogueNumber(orbit[6], f.node) || !ReadCatalogueNumber(orbit[7], f.incl))
         return std::nullopt;
+    QChar epoch[9];
+    qsizetype digits = 0;
     for (QChar c : text.mid(81, 9)) {
         if (c == u' ')
             continue;
         if (c < u'0' || c > u'9')
             return std::nullopt;
-        f.epoch += c;
+        epoch[digits++] = c;
     }
-    if (!f.epoch.isEmpty() && f.epoch.size() != 8)
+    if (digits != 0 && digits != 8)
         return std::nullopt;
+    f.epoch = QString(epoch, digits);
     const auto mag = blankSplit(text.mid(90, 12));
     if (mag.size() != 2 || !ReadCatalogueNumber(mag[0], f.h0) || !ReadCatalogueNumber(mag[1], f.n))
         return std::nullopt;

@@ -12,6 +12,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <optional>
 #include <string>
 
 namespace {
@@ -36,16 +37,33 @@ RowDate rowDate(const QDateTime& date)
     return d;
 }
 
-EphemRow rowFor(
-    const comet& entry, const RowDate& date, const PlannerSite& site, const PlannerLimits& limits)
+// The element set a comet's previous date used, as read: the dates of a
+// comet mostly use the same set with the same H0 and n.
+struct ReadSet {
+    QString text;
+    std::optional<ephem> elements; // none: the text cannot be read
+};
+
+EphemRow rowFor(const comet& entry, const RowDate& date, const PlannerSite& site,
+    const PlannerLimits& limits, ReadSet& set)
 {
     EphemRow row;
     try {
         const FoundElements found = entry.FindElements(date.choice);
         if (found.elements.isEmpty())
             return row;
-        ephem c; // fresh for every comet and date: no result of another is kept
-        c.readdb(found.elements);
+        if (found.elements != set.text) {
+            set.text = found.elements;
+            set.elements.reset();
+            ephem read;
+            read.readdb(found.elements);
+            set.elements = read;
+        }
+        if (!set.elements)
+            return row;
+        // A fresh copy of the elements for every comet and date: no result
+        // of another computation is kept.
+        ephem c = *set.elements;
         row.name = c.name;
 
         c.compute(date.midnight, ephem::Comet | ephem::Bestt, site.longitude, site.latitude,
@@ -148,7 +166,8 @@ private:
 EphemRow EphemRowFor(
     const comet& entry, const QDateTime& date, const PlannerSite& site, const PlannerLimits& limits)
 {
-    return rowFor(entry, rowDate(date), site, limits);
+    ReadSet set;
+    return rowFor(entry, rowDate(date), site, limits, set);
 }
 
 QString EphemHeader()
@@ -201,8 +220,9 @@ EphemTable EphemGen(const PlannerSite& site, const PlannerLimits& limits, int in
         }
         bool headerWritten = false;
         bool unreadable = false;
+        ReadSet set;
         for (const RowDate& date : dates) {
-            const EphemRow row = rowFor(c.entry, date, site, limits);
+            const EphemRow row = rowFor(c.entry, date, site, limits, set);
             if (row.outcome == RowOutcome::NoElements)
                 unreadable = true;
             if (row.outcome != RowOutcome::Row)
@@ -231,7 +251,8 @@ QList<SkyComet> PlotGen(const PlannerSite& site, const PlannerLimits& limits, co
     QList<SkyComet> sky;
     const RowDate day = rowDate(date);
     for (const PlannerComet& c : LoadPlannerComets(comets, catalogue)) {
-        const EphemRow row = rowFor(c.entry, day, site, limits);
+        ReadSet set;
+        const EphemRow row = rowFor(c.entry, day, site, limits, set);
         if (row.outcome == RowOutcome::NoElements && missing)
             *missing << c.destig;
         if (row.outcome != RowOutcome::Row)

@@ -104,7 +104,11 @@ FilterResult filtered_obs(const FormulaList& formulas, const AnalysisRows& rows,
     if (corrections.personal == 1)
         personal = LoadPersonalCoef();
 
-    QSet<QString> enabledReturns, enabledObservers, enabledKinds;
+    // Returns and kinds are a handful: a scan of their short lists is quicker
+    // than hashing. Rows of one observer often follow each other: the last
+    // answer is kept.
+    QStringList enabledReturns, enabledKinds;
+    QSet<QString> enabledObservers;
     for (const ReturnEntry& r : returns)
         if (r.enabled == 1)
             enabledReturns << r.label;
@@ -114,6 +118,18 @@ FilterResult filtered_obs(const FormulaList& formulas, const AnalysisRows& rows,
     for (const KindEntry& k : kinds)
         if (k.enabled == 1)
             enabledKinds << k.kind;
+    const auto listed = [](const QStringList& list, const QString& text) {
+        return std::find(list.cbegin(), list.cend(), text) != list.cend();
+    };
+    QString lastObserver;
+    bool lastObserverEnabled = false;
+    const auto observerEnabled = [&](const QString& code) {
+        if (lastObserver.isNull() || code != lastObserver) {
+            lastObserver = code;
+            lastObserverEnabled = enabledObservers.contains(code);
+        }
+        return lastObserverEnabled;
+    };
 
     const double ratio = settings.value(kDustToGas, 1.0);
     const bool excludeUncertain = settings.value(kExcludeUncertain) != 0;
@@ -130,7 +146,7 @@ FilterResult filtered_obs(const FormulaList& formulas, const AnalysisRows& rows,
             continue;
         if (excludeNegative && (source.uncsign == u"[" || source.negsign == u"["))
             continue;
-        if (!enabledReturns.contains(source.ret))
+        if (!listed(enabledReturns, source.ret))
             continue;
         AnalysisRow row = source;
         if (corrections.distance == 1)
@@ -144,11 +160,11 @@ FilterResult filtered_obs(const FormulaList& formulas, const AnalysisRows& rows,
             if (it != personal.constEnd())
                 row.mag -= it.value();
         }
-        const bool in = enabledKinds.contains(row.kind) && enabledObservers.contains(row.observer)
+        const bool in = listed(enabledKinds, row.kind) && observerEnabled(row.observer)
             && (!border
                 || ObsScatter(
                     row.days, row.mag, row.dist, row.logr, formulas, band, corrections.distance));
-        (in ? out.included : out.excluded) << row;
+        (in ? out.included : out.excluded) << std::move(row);
     }
     return out;
 }

@@ -108,6 +108,24 @@ TEST(Filter, KindsObserversAndReturnsSplitIncludedFromExcluded)
     EXPECT_EQ(got.excluded[1].days, 3);
 }
 
+TEST(Filter, ObserversFollowingAndAlternating)
+{
+    const char* codes[] = { "AAA", "AAA", "BBB", "BBB", "AAA", "CCC", "AAA", "", "BBB" };
+    AnalysisRows rows;
+    for (int i = 0; i < 9; ++i)
+        rows << Row(i, 5, "vis", QString::fromLatin1(codes[i]));
+    const ObserverList observers = { { "AAA", 1 }, { "BBB", 0 }, { "", 1 } }; // CCC not listed
+    const FilterResult got
+        = filterDays(rows, InitialSettings(), {}, InitialKinds(), observers, kOneReturn);
+    QList<double> in, out;
+    for (const AnalysisRow& row : got.included)
+        in << row.days;
+    for (const AnalysisRow& row : got.excluded)
+        out << row.days;
+    EXPECT_EQ(in, (QList<double> { 0, 1, 4, 6, 7 }));
+    EXPECT_EQ(out, (QList<double> { 2, 3, 5, 8 }));
+}
+
 TEST(Filter, CorrectionsChangeTheCopyOnly)
 {
     AnalysisRow row = Row(1, 8.0);

@@ -6,18 +6,22 @@ namespace {
 
 constexpr int kCardLength = 80;
 
-// Whether a value card is damaged: a keyword of other characters than the
-// standard's (A-Z, 0-9, "-", "_"), or a value that is none of a string
-// closed by its quote, T, F, an integer or real number (E or D exponent)
-// or a complex number, each followed by nothing but blanks or a comment.
+// Whether a card is damaged: a value card (value indicator "= " in columns
+// 9-10) with a keyword of other characters than the standard's (A-Z, 0-9,
+// "-", "_") or a value that is none of a string closed by its quote, T, F,
+// an integer or real number (E or D exponent) or a complex number, each
+// followed by nothing but blanks or a comment; or a card without the value
+// indicator that is no commentary card (COMMENT, HISTORY, blank keyword).
 // wcslib's header parser is not safe against such cards: it carried an
 // unclosed string on into the next card past the end of its fields, and
-// read through a null pointer for a SIP coefficient such as "9FK5 '".
-// Cards without the value indicator "= " in columns 9-10 are commentary.
-bool damagedValueCard(const QByteArray& card)
+// read through a null pointer for SIP coefficients such as "9FK5 '" or a
+// card "BP_2_0  9 9.961" without "= ".
+bool damagedCard(const QByteArray& card)
 {
-    if (card.size() < 10 || card[8] != '=' || card[9] != ' ')
-        return false;
+    if (card.size() < 10 || card[8] != '=' || card[9] != ' ') {
+        const QByteArray key = card.left(8).trimmed();
+        return !(key.isEmpty() || key == "COMMENT" || key == "HISTORY" || key == "END");
+    }
     for (qsizetype i = 0; i < 8; ++i) {
         const char c = card[i];
         if (!((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_' || c == ' '))
@@ -176,7 +180,7 @@ QByteArray FitsHeader::text() const
         for (char& ch : b)
             if (static_cast<unsigned char>(ch) < 32 || static_cast<unsigned char>(ch) > 126)
                 ch = '?';
-        if (damagedValueCard(b))
+        if (damagedCard(b))
             b.fill(' ');
         out += b;
     }

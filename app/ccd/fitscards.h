@@ -37,10 +37,11 @@ public:
     void setString(const QString& key, const QString& value);
 
     // The header as one block of 80-character cards closed by an END card,
-    // as wcslib reads it. Non-ASCII characters become '?'; a damaged value
-    // card (a keyword of other characters than A-Z, 0-9, "-" and "_", or a
-    // value that is no closed string, logical, number or complex number)
-    // becomes blanks.
+    // as wcslib reads it. Non-ASCII characters become '?'; a damaged card
+    // becomes blanks: a value card with a keyword of other characters than
+    // A-Z, 0-9, "-" and "_" or a value that is no closed string, logical,
+    // number or complex number, or a card without "= " that is no COMMENT,
+    // HISTORY or blank-keyword card.
     QByteArray text() const;
 
     // One card a line, without an END card (the header display).

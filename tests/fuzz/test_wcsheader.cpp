@@ -50,7 +50,11 @@ INSTANTIATE_TEST_SUITE_P(Cards, HeaderTextCard,
         CardCase { "d_exponent", "CD1_1   =           -1.5D-04 / scale", false },
         CardCase { "logical", "SIMPLE  =                    T", false },
         CardCase { "complex", "ZVALUE  = (1.5, -2E3)", false },
-        CardCase { "no_value", "BLANKVAL=          / none given", false }),
+        CardCase { "no_value", "BLANKVAL=          / none given", false },
+        CardCase { "history_card", "HISTORY   flat-fielded", false },
+        CardCase { "blank_key_card", "          a note", false },
+        CardCase { "key_without_indicator", "BP_2_0  9 9.961", true },
+        CardCase { "key_alone", "NAXIS2", true }),
     [](const testing::TestParamInfo<CardCase>& info) { return std::string(info.param.name); });
 
 TEST(DamagedHeader, RealHeadersPassWhole)
@@ -91,12 +95,15 @@ TEST(DamagedHeader, SingularMatrixIsRefused)
     EXPECT_EQ(error, "the header's world coordinate system is not valid");
 }
 
-TEST(DamagedHeader, NumberWithJunkIsRefusedWithoutReadingIt)
+TEST(DamagedHeader, DamagedSipCoefficientIsNotRead)
 {
-    // wcslib read through a null pointer for this SIP coefficient.
-    QString error;
-    EXPECT_FALSE(SkyProjection::FromHeader(
-        FitsHeader({ "NAXIS   =                    2", "BP_2_0  = 9FK5     '" }), &error));
+    // wcslib read through a null pointer for these SIP coefficients.
+    for (const char* card : { "BP_2_0  = 9FK5     '", "BP_2_0  9 9.961" }) {
+        QString error;
+        EXPECT_FALSE(SkyProjection::FromHeader(
+            FitsHeader({ "NAXIS   =                    2", card }), &error))
+            << card;
+    }
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "visual/obscheck.h"
 
+#include "common/numread.h"
 #include "ephemeris/datetext.h"
 #include "visual/reduction.h"
 
@@ -21,15 +22,6 @@ bool AllDigits(const QString& text)
 {
     return !text.isEmpty()
         && std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; });
-}
-
-std::optional<double> ReadNumber(const QString& text)
-{
-    bool ok = false;
-    const double value = text.trimmed().toDouble(&ok);
-    if (!ok || !std::isfinite(value))
-        return std::nullopt;
-    return value;
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "visual/reduction.h"
 
 #include "catalogue/cataloguefiles.h"
+#include "common/numread.h"
 #include "common/numtext.h"
 #include "ephemeris/inputerror.h"
 #include "orbcore/orbcore.h"
@@ -67,15 +68,6 @@ QString StarName(int row, const RefStar& star)
     if (!star.designation.trimmed().isEmpty())
         text += QStringLiteral(" (%1)").arg(star.designation.trimmed());
     return text;
-}
-
-std::optional<double> ReadNumber(const QString& text)
-{
-    bool ok = false;
-    const double value = text.trimmed().toDouble(&ok);
-    if (!ok || !std::isfinite(value))
-        return std::nullopt;
-    return value;
 }
 
 VisualReduction Refused(const QString& error)

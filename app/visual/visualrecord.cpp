@@ -1,5 +1,6 @@
 #include "visual/visualrecord.h"
 
+#include "common/numread.h"
 #include "common/numtext.h"
 #include "ephemeris/datetext.h"
 #include "visual/obscheck.h"
@@ -7,15 +8,6 @@
 #include <cmath>
 
 namespace {
-
-std::optional<double> ReadNumber(const QString& text)
-{
-    bool ok = false;
-    const double value = text.trimmed().toDouble(&ok);
-    if (!ok || !std::isfinite(value))
-        return std::nullopt;
-    return value;
-}
 
 QString Field(const QStringList& record, int index)
 {

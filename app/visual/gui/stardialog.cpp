@@ -2,6 +2,7 @@
 
 #include "common/dialogs.h"
 #include "common/gui/fonts.h"
+#include "common/numread.h"
 #include "common/numtext.h"
 #include "config/reftables.h"
 #include "ephemeris/inputerror.h"
@@ -36,15 +37,6 @@ QLineEdit* Field(const QString& text, bool readOnly = false)
     edit->setFixedWidth(100);
     edit->setReadOnly(readOnly);
     return edit;
-}
-
-std::optional<double> ReadNumber(const QString& text)
-{
-    bool ok = false;
-    const double value = text.trimmed().toDouble(&ok);
-    if (!ok || !std::isfinite(value))
-        return std::nullopt;
-    return value;
 }
 
 } // namespace

@@ -1,8 +1,10 @@
-// The date, time and angle texts typed in the windows and read from files:
-// each line goes to every reader, and what a reader gives back is written as
-// text again. A second line is the time of readDateHour and timecvt2.
+// The date, time, angle and number texts typed in the windows and read from
+// files: each line goes to every reader, and what a reader gives back is
+// written as text again. A second line is the time of readDateHour and
+// timecvt2.
 #include "fuzzsupport.h"
 
+#include "common/numread.h"
 #include "ephemeris/datetext.h"
 #include "records/obsfiles.h"
 
@@ -43,5 +45,6 @@ int fuzz_date_texts(const uint8_t* data, size_t size)
         readInt(text);
     } catch (const InputError&) {
     }
+    ReadNumber(text);
     return 0;
 }

@@ -13,7 +13,9 @@
 
 double DateKey(double jd)
 {
-    return static_cast<double>(JdaytoDtime(jd).toSecsSinceEpoch());
+    if (const std::optional<qint64> secs = JdaytoSecs(jd))
+        return static_cast<double>(*secs);
+    return static_cast<double>(JdaytoDtime(jd).toSecsSinceEpoch()); // throws
 }
 
 QDateTime KeyDateTime(double key)

@@ -243,14 +243,43 @@ QDateTime JdaytoDtime(double jd)
     return DatetoDatetime(int(year), int(month), day);
 }
 
+namespace {
+
+// Hours, minutes and seconds of a day's fraction, each truncated.
+struct DayClock {
+    int hour, minute, second;
+};
+DayClock clockOf(double day)
+{
+    const double h = (day - std::trunc(day)) * 24.0;
+    const double m = (h - std::trunc(h)) * 60.0;
+    const double s = (m - std::trunc(m)) * 60.0;
+    return { int(h), int(m), int(s) };
+}
+
+} // namespace
+
+std::optional<qint64> JdaytoSecs(double jd)
+{
+    if (!std::isfinite(jd))
+        return std::nullopt;
+    const auto [year, month, day] = orbcore::gdate(jd);
+    if (!std::isfinite(day) || std::fabs(day) > 1e6)
+        return std::nullopt;
+    const DayClock c = clockOf(day);
+    const QDate date { int(year), int(month), int(day) };
+    if (!date.isValid() || !QTime::isValid(c.hour, c.minute, c.second))
+        return std::nullopt;
+    constexpr qint64 epochDay = 2440588; // 1970-01-01
+    return (date.toJulianDay() - epochDay) * 86400 + c.hour * 3600 + c.minute * 60 + c.second;
+}
+
 QDateTime DatetoDatetime(int year, int month, double day)
 {
     if (!std::isfinite(day) || std::fabs(day) > 1e6)
         throw InputError(QStringLiteral("Not a day: ") + PlainNumber(day));
-    const double h = (day - std::trunc(day)) * 24.0;
-    const double m = (h - std::trunc(h)) * 60.0;
-    const double s = (m - std::trunc(m)) * 60.0;
-    QDateTime result = utc(year, month, int(day), int(h), int(m), int(s));
+    const DayClock c = clockOf(day);
+    QDateTime result = utc(year, month, int(day), c.hour, c.minute, c.second);
     if (!result.isValid())
         throw InputError(
             QStringLiteral("Impossible date: %1/%2/%3").arg(year).arg(month).arg(PlainNumber(day)));

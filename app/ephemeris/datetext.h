@@ -12,6 +12,8 @@
 #include <QString>
 #include <QStringView>
 
+#include <optional>
+
 // Decimal degrees of an angle text: "1d30m15s", "1d30m", "2d" or a decimal
 // number ("0.75"). Minutes and seconds are added to the degrees, so a
 // negative angle is accepted only as "-2d" or a decimal number.
@@ -49,6 +51,10 @@ QString JdaytoeDate(double jd);
 // Date-time of a Julian Date, hours, minutes and seconds truncated.
 // Throws InputError for a JD that is not finite.
 QDateTime JdaytoDtime(double jd);
+
+// Seconds since 1970 UTC of JdaytoDtime(jd), without building the date-time;
+// nothing where JdaytoDtime would throw.
+std::optional<qint64> JdaytoSecs(double jd);
 
 // Date-time of a year, month and fractional day, as JdaytoDtime builds it.
 // Throws InputError when the date is impossible (2012/2/30.5).

@@ -272,6 +272,21 @@ INSTANTIATE_TEST_SUITE_P(Examples, JdaytoDtimeRows,
         JdToTime { "seconds_truncated", 2456020.5 + 3725.9 / 86400.0, at(2012, 4, 3, 1, 2, 5) }),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST(JdaytoSecs, TheSecondsOfJdaytoDtime)
+{
+    const double jds[] = { 2451545.0, 2456020.75, 2456020.5, 2456020.5 + 3725.9 / 86400.0,
+        2440587.5, 2440587.5 - 1e-7, 2440587.4, 2415020.3141592, 2299160.5, 1721425.5, 2459034.5539,
+        2459034.5539 + 0.999999999, 2500000.123456, 5373484.49999 };
+    for (const double jd : jds) {
+        SCOPED_TRACE(jd);
+        const std::optional<qint64> secs = JdaytoSecs(jd);
+        ASSERT_TRUE(secs);
+        EXPECT_EQ(*secs, JdaytoDtime(jd).toSecsSinceEpoch());
+    }
+    EXPECT_FALSE(JdaytoSecs(NAN));
+    EXPECT_FALSE(JdaytoSecs(INFINITY));
+}
+
 TEST(JdaytoDtime, RefusesNonFiniteDate)
 {
     EXPECT_THROW(JdaytoDtime(NAN), InputError);

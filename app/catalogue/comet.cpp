@@ -7,6 +7,7 @@
 #include "ephemeris/datetext.h"
 
 #include <QHash>
+#include <QVarLengthArray>
 
 #include <algorithm>
 #include <cmath>
@@ -219,17 +220,34 @@ FoundElements comet::FindElements(const QString& date) const
 
 FoundElements comet::FindElements(const QDateTime& at) const
 {
+    return FindElements(QList<QDateTime> { at }).first();
+}
+
+QList<FoundElements> comet::FindElements(const QList<QDateTime>& moments) const
+{
+    QVarLengthArray<QDateTime, 16> times;
+    for (const QString& key : perihelions)
+        times.append(perihelionTime(key));
+    QList<FoundElements> all;
+    all.reserve(moments.size());
+    for (const QDateTime& at : moments)
+        all.append(setFor(at, times.constData()));
+    return all;
+}
+
+FoundElements comet::setFor(const QDateTime& at, const QDateTime* times) const
+{
     FoundElements found;
     const QString* nearest = nullptr;
-    for (const QString& key : perihelions) {
-        const QDateTime peri = perihelionTime(key);
+    for (qsizetype i = 0; i < perihelions.size(); ++i) {
+        const QDateTime& peri = times[i];
         if (!peri.isValid() || !at.isValid())
             continue;
         const double days = static_cast<double>(peri.secsTo(at)) / 86400.0;
         // Perihelions run oldest first: of two equally near, the earlier stays.
         if (!nearest || std::abs(days) < std::abs(found.days)) {
             found.days = days;
-            nearest = &key;
+            nearest = &perihelions[i];
         }
     }
     if (!nearest)

@@ -57,8 +57,13 @@ public:
     // The same for the moment the date text gives (timecvt); an invalid
     // moment gives the empty result.
     FoundElements FindElements(const QDateTime& at) const;
+    // The choice for each of several moments (each perihelion key is
+    // converted once).
+    QList<FoundElements> FindElements(const QList<QDateTime>& moments) const;
 
 private:
+    // The choice for a moment, given the date-times of the perihelion keys.
+    FoundElements setFor(const QDateTime& at, const QDateTime* times) const;
     // Stores the set of a line read with ParseElementLine; its H0 and n.
     MagPair keep(const QString& line, const ElementFields& fields);
     // The element choice of both LoadComet forms, from the matching lines of

@@ -44,12 +44,12 @@ struct ReadSet {
     std::optional<ephem> elements; // none: the text cannot be read
 };
 
-EphemRow rowFor(const comet& entry, const RowDate& date, const PlannerSite& site,
+// The row of the element set chosen for the date.
+EphemRow rowFor(const FoundElements& found, const RowDate& date, const PlannerSite& site,
     const PlannerLimits& limits, ReadSet& set)
 {
     EphemRow row;
     try {
-        const FoundElements found = entry.FindElements(date.choice);
         if (found.elements.isEmpty())
             return row;
         if (found.elements != set.text) {
@@ -166,8 +166,9 @@ private:
 EphemRow EphemRowFor(
     const comet& entry, const QDateTime& date, const PlannerSite& site, const PlannerLimits& limits)
 {
+    const RowDate day = rowDate(date);
     ReadSet set;
-    return rowFor(entry, rowDate(date), site, limits, set);
+    return rowFor(entry.FindElements(day.choice), day, site, limits, set);
 }
 
 QString EphemHeader()
@@ -210,9 +211,12 @@ EphemTable EphemGen(const PlannerSite& site, const PlannerLimits& limits, int in
 {
     EphemTable table;
     QList<RowDate> dates;
+    QList<QDateTime> choices;
     QDateTime d = start;
-    for (int i = 0; i < steps; ++i, d = d.addDays(interval))
+    for (int i = 0; i < steps; ++i, d = d.addDays(interval)) {
         dates << rowDate(d);
+        choices << dates.last().choice;
+    }
     for (const PlannerComet& c : LoadPlannerComets(comets, catalogue)) {
         if (c.entry.elements.isEmpty()) {
             table.missing << c.destig;
@@ -221,8 +225,9 @@ EphemTable EphemGen(const PlannerSite& site, const PlannerLimits& limits, int in
         bool headerWritten = false;
         bool unreadable = false;
         ReadSet set;
-        for (const RowDate& date : dates) {
-            const EphemRow row = rowFor(c.entry, date, site, limits, set);
+        const QList<FoundElements> found = c.entry.FindElements(choices);
+        for (qsizetype i = 0; i < dates.size(); ++i) {
+            const EphemRow row = rowFor(found[i], dates[i], site, limits, set);
             if (row.outcome == RowOutcome::NoElements)
                 unreadable = true;
             if (row.outcome != RowOutcome::Row)
@@ -252,7 +257,7 @@ QList<SkyComet> PlotGen(const PlannerSite& site, const PlannerLimits& limits, co
     const RowDate day = rowDate(date);
     for (const PlannerComet& c : LoadPlannerComets(comets, catalogue)) {
         ReadSet set;
-        const EphemRow row = rowFor(c.entry, day, site, limits, set);
+        const EphemRow row = rowFor(c.entry.FindElements(day.choice), day, site, limits, set);
         if (row.outcome == RowOutcome::NoElements && missing)
             *missing << c.destig;
         if (row.outcome != RowOutcome::Row)

@@ -236,6 +236,28 @@ TEST_F(FindElementsTest, NearestSetAndSignedDays)
     }
 }
 
+// Tables choose the sets of a comet for all their dates at once: each
+// moment gets what it gets alone, also an invalid one (nothing).
+TEST_F(FindElementsTest, SeveralMomentsAsEachAlone)
+{
+    load({ "103P,7.5,2.5,-20,5" });
+    QList<QDateTime> moments;
+    for (const char* date : { "2023/10/02.0", "2010/11/07.5", "2023/10/12.25", "2000/01/01" })
+        moments << timecvt(QString::fromLatin1(date));
+    moments << QDateTime();
+    const QList<FoundElements> all = c.FindElements(moments);
+    ASSERT_EQ(all.size(), moments.size());
+    for (qsizetype i = 0; i < moments.size(); ++i) {
+        SCOPED_TRACE(i);
+        const FoundElements alone = c.FindElements(moments[i]);
+        EXPECT_EQ(all[i].elements, alone.elements);
+        EXPECT_EQ(all[i].perihelion, alone.perihelion);
+        EXPECT_EQ(all[i].days, alone.days);
+    }
+    EXPECT_EQ(all[0].elements.mid(90, 6), QStringLiteral("  7.50"));
+    EXPECT_TRUE(all.last().elements.isEmpty());
+}
+
 TEST_F(FindElementsTest, EquallyNearPerihelionsGiveTheEarlier)
 {
     files({}, {},

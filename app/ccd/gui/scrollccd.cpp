@@ -15,18 +15,22 @@
 #include "common/gui/clickable.h"
 #include "common/gui/fonts.h"
 #include "common/numtext.h"
+#include "common/verdictmessage.h"
 #include "config/configfiles.h"
 #include "config/reftables.h"
 #include "config/settingsfile.h"
+#include "config/sitelocation.h"
 #include "ephemeris/datetext.h"
 #include "ephemeris/ephem.h"
 #include "ephemeris/inputerror.h"
 #include "stars/stardata.h"
+#include "visual/gui/infolabels.h"
 #include "visual/gui/obsoutput.h"
 #include "visual/gui/stardialog.h"
 #include "visual/obscheck.h"
 #include "visual/plotrecord.h"
 #include "visual/reduction.h"
+#include "visual/sitecircumstances.h"
 #include "visual/visualrecord.h"
 
 #include <QCheckBox>
@@ -42,40 +46,6 @@
 #include <cmath>
 
 namespace {
-
-const QStringList kInfoStart { QStringLiteral("Dist.(AU)= "), QStringLiteral("r(AU)= "),
-    QStringLiteral("Alt.(\u00b0)= "), QStringLiteral("Sun alt.(\u00b0)= "),
-    QStringLiteral("Moon alt.(\u00b0)= ") };
-
-// The selected location's longitude, latitude and elevation; an "Input
-// error" text when one is not a number.
-struct Site {
-    double lon = 0.0, lat = 0.0, elev = 0.0;
-    QString name, error;
-};
-Site siteOf(const SettingsData& s)
-{
-    const QStringList loc = s.selection.value(0);
-    Site site;
-    site.name = loc.value(0);
-    const char* labels[] = { "Longitude", "Latitude", "Altitude(m)" };
-    double* values[] = { &site.lon, &site.lat, &site.elev };
-    for (int i = 0; i < 3; ++i) {
-        bool ok = false;
-        *values[i] = loc.value(i + 1).trimmed().toDouble(&ok);
-        if (!ok || !std::isfinite(*values[i])) {
-            site.error = QStringLiteral("%1 of location %2 is not a number: \"%3\"")
-                             .arg(QLatin1String(labels[i]), site.name, loc.value(i + 1));
-            return site;
-        }
-    }
-    return site;
-}
-
-void showVerdict(int type, const QString& title, const QString& what, const CheckVerdict& v)
-{
-    InfoDialog(type, title, QString::number(v.count) + what, v.summary, v.detail);
-}
 
 void showMessage(const SessionMessage& m)
 {
@@ -202,18 +172,8 @@ CCD::CCD(QWidget* parent)
     right->addLayout(controls);
     canvas = new ImageDialog(this, BlankImageRecord());
     right->addWidget(canvas, 1);
-    auto* labels = new QHBoxLayout;
-    const int buttonHeight = newObsButton->sizeHint().height();
-    const int buttonWidth = newObsButton->sizeHint().width();
-    for (const QString& text : kInfoStart) {
-        auto* l = new QLabel(text, this);
-        l->setFont(SmallFont());
-        l->setMaximumHeight(buttonHeight / 2 + 1);
-        l->setMinimumWidth(buttonWidth);
-        labels->addWidget(l);
-        infoLabels << l;
-    }
-    right->addLayout(labels);
+    infoLabels = new InfoLabels(newObsButton->sizeHint(), this);
+    right->addWidget(infoLabels);
     top->addLayout(right, 1);
     setMinimumSize(1150, 760);
 
@@ -345,24 +305,17 @@ bool CCD::onDateTime()
     if (!DateTimeCheck(comet, date, time))
         return false;
     const SettingsData s = ReadSettings();
-    const Site site = siteOf(s);
+    const SiteLocation site = SelectedSite(s);
     if (!site.error.isEmpty()) {
         InfoDialog(1, QStringLiteral("Input error"), site.error);
         return false;
     }
-    ObsCircumstances c;
     SkyPlace j2000 {};
-    try {
-        c = CometObsInf(comet, date, time, site.lon, site.lat, site.elev);
-        j2000 = j2000rade(c.comet.ra, c.comet.de, date, time);
-    } catch (const InputError& e) {
-        InfoDialog(1, QStringLiteral("Input error"), e.message());
+    const auto circumstances = CircumstancesAt(site, comet, date, time, &j2000);
+    if (!circumstances)
         return false;
-    }
-    const double values[] = { RoundHalfAway(c.comet.dist, 3), RoundHalfAway(c.comet.r, 3),
-        RoundHalfAway(c.comet.alt, 2), c.sunAlt, c.moonAlt };
-    for (int i = 0; i < infoLabels.size(); ++i)
-        infoLabels[i]->setText(kInfoStart[i] + PlainNumber(values[i]));
+    const ObsCircumstances& c = *circumstances;
+    infoLabels->showCircumstances(c);
     if (std::isfinite(j2000.ra) && std::isfinite(j2000.de))
         com_rade = SkyPoint { j2000.ra * 15.0, j2000.de };
     else
@@ -454,7 +407,7 @@ void CCD::onImageClick(double x, double y, Qt::MouseButton button, Qt::KeyboardM
     if (button != Qt::RightButton || !canvas->insideImage(x, y) || session.image.isEmpty())
         return;
     const SettingsData s = ReadSettings();
-    const Site site = siteOf(s);
+    const SiteLocation site = SelectedSite(s);
     ClickInput in;
     in.x = x;
     in.y = y;
@@ -517,20 +470,15 @@ void CCD::performCometMeasure()
     }
     bool ok = false;
     const double limit = saturationEdit->text().trimmed().toDouble(&ok);
-    const Site site = siteOf(s);
-    ObsCircumstances c;
-    try {
-        c = CometObsInf(
-            nameEdit->text(), dateEdit->text(), timeEdit->text(), site.lon, site.lat, site.elev);
-    } catch (const InputError& e) {
-        InfoDialog(1, QStringLiteral("Input error"), e.message());
+    const SiteLocation site = SelectedSite(s);
+    const auto c = CircumstancesAt(site, nameEdit->text(), dateEdit->text(), timeEdit->text());
+    if (!c)
         return;
-    }
     const QStringList camera = s.selection.value(3);
     const auto scales = CameraPixelScales(
         camera.value(6), camera.value(7), s.selection.value(1).value(3), session.binning);
     const auto out = session.measureComet(R.px, centroidBox->isChecked(), acfBox->isChecked(),
-        ok ? limit : 0.0, *acf, c.comet.alt, sourceCombo->currentText(), scales);
+        ok ? limit : 0.0, *acf, c->comet.alt, sourceCombo->currentText(), scales);
     if (!out.ok()) {
         showMessage(out.message);
         return;
@@ -580,7 +528,7 @@ void CCD::button_click_stars()
         return;
     }
     const SettingsData s = ReadSettings();
-    const Site site = siteOf(s);
+    const SiteLocation site = SelectedSite(s);
     StarDialog dialog(QStringLiteral("ccd"), int(session.refstars.size()), nameEdit->text(),
         dateEdit->text(), timeEdit->text(), extinctionCombo->currentText(), site.lon, site.lat,
         site.elev, session.refstars, this);
@@ -601,14 +549,13 @@ void CCD::button_click_calc()
         return;
     }
     if (check.critical) {
-        showVerdict(1, QStringLiteral("Errors were encountered"),
-            QStringLiteral(" errors occured: "), check);
+        ShowVerdictErrors(check);
         return;
     }
     QString fieldError = ObsFieldError(comaEdit->text(), tailEdit->text(), paEdit->text());
     if (fieldError.isEmpty())
         fieldError = CcdNumberError(comaEdit->text(), expEdit->text(), framesEdit->text());
-    const Site site = siteOf(s);
+    const SiteLocation site = SelectedSite(s);
     if (fieldError.isEmpty())
         fieldError = site.error;
     if (!fieldError.isEmpty()) {
@@ -616,13 +563,10 @@ void CCD::button_click_calc()
         return;
     }
     const QString comet = nameEdit->text(), date = dateEdit->text(), time = timeEdit->text();
-    ObsCircumstances c;
-    try {
-        c = CometObsInf(comet, date, time, site.lon, site.lat, site.elev);
-    } catch (const InputError& e) {
-        InfoDialog(1, QStringLiteral("Input error"), e.message());
+    const auto circumstances = CircumstancesAt(site, comet, date, time);
+    if (!circumstances)
         return;
-    }
+    const ObsCircumstances& c = *circumstances;
     const double cometAlt = RoundHalfAway(c.comet.alt, 2);
     const double dist = RoundHalfAway(c.comet.dist, 3), rdist = RoundHalfAway(c.comet.r, 3);
     const QString band = FilterName(filterCombo->currentText());
@@ -721,13 +665,11 @@ void CCD::button_click_calc()
     const CheckVerdict out = showdialogOut(
         cometAlt, mag.mag, c.moonAlt, c.moonIllum, c.sunAlt, 1.0, mag.sd, extinction, {});
     if (out.critical) {
-        showVerdict(
-            1, QStringLiteral("Errors were encountered"), QStringLiteral(" errors occured: "), out);
+        ShowVerdictErrors(out);
         return;
     }
     if (out.warning)
-        showVerdict(
-            2, QStringLiteral("There are warnings"), QStringLiteral(" warnings occured: "), out);
+        ShowVerdictWarnings(out);
 
     PlotRecord plot;
     plot.x = af.radiusKm;

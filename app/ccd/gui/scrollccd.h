@@ -14,9 +14,9 @@
 #include <optional>
 
 class ImageDialog;
+class InfoLabels;
 class QCheckBox;
 class QComboBox;
-class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTextEdit;
@@ -54,7 +54,7 @@ public:
     QLineEdit* apertureEdit = nullptr; // "Aperture radius"
     QLineEdit* saturationEdit = nullptr; // "Saturation level"
     ImageDialog* canvas = nullptr;
-    QList<QLabel*> infoLabels; // distance, r, altitude, Sun, Moon
+    InfoLabels* infoLabels = nullptr; // distance, r, altitude, Sun, Moon
 
     // Window state.
     CcdSession session;

@@ -5,9 +5,11 @@
 #include "common/gui/clickable.h"
 #include "common/gui/fonts.h"
 #include "common/numtext.h"
+#include "common/verdictmessage.h"
 #include "config/settingsfile.h"
+#include "config/sitelocation.h"
 #include "ephemeris/ephem.h"
-#include "ephemeris/inputerror.h"
+#include "visual/gui/infolabels.h"
 #include "visual/gui/mapdialog.h"
 #include "visual/gui/obsoutput.h"
 #include "visual/gui/stardialog.h"
@@ -15,6 +17,7 @@
 #include "visual/obscheck.h"
 #include "visual/plotrecord.h"
 #include "visual/reduction.h"
+#include "visual/sitecircumstances.h"
 #include "visual/visualrecord.h"
 
 #include <QComboBox>
@@ -30,10 +33,6 @@
 
 namespace {
 
-const QStringList kInfoStart { QStringLiteral("Dist.(AU)= "), QStringLiteral("r(AU)= "),
-    QStringLiteral("Alt.(\u00b0)= "), QStringLiteral("Sun alt.(\u00b0)= "),
-    QStringLiteral("Moon alt.(\u00b0)= ") };
-
 QStringList condensationItems()
 {
     QStringList items { QStringLiteral("No DC") };
@@ -41,36 +40,6 @@ QStringList condensationItems()
         items << QString::number(d) + QLatin1Char(' ') << QString::number(d) + QLatin1Char('/');
     items << QStringLiteral("9 ");
     return items;
-}
-
-// The selected location's longitude, latitude and elevation; an "Input
-// error" text when one is not a number.
-struct Site {
-    double lon = 0.0, lat = 0.0, elev = 0.0;
-    QString name, error;
-};
-Site siteOf(const SettingsData& s)
-{
-    const QStringList loc = s.selection.value(0);
-    Site site;
-    site.name = loc.value(0);
-    const char* labels[] = { "Longitude", "Latitude", "Altitude(m)" };
-    double* values[] = { &site.lon, &site.lat, &site.elev };
-    for (int i = 0; i < 3; ++i) {
-        bool ok = false;
-        *values[i] = loc.value(i + 1).trimmed().toDouble(&ok);
-        if (!ok || !std::isfinite(*values[i])) {
-            site.error = QStringLiteral("%1 of location %2 is not a number: \"%3\"")
-                             .arg(QLatin1String(labels[i]), site.name, loc.value(i + 1));
-            return site;
-        }
-    }
-    return site;
-}
-
-void showVerdict(int type, const QString& title, const QString& what, const CheckVerdict& v)
-{
-    InfoDialog(type, title, QString::number(v.count) + what, v.summary, v.detail);
 }
 
 } // namespace
@@ -140,18 +109,8 @@ Visual::Visual(QWidget* parent)
     auto* right = new QVBoxLayout;
     map = new VisMapDialog(this);
     right->addWidget(map, 1);
-    auto* labels = new QHBoxLayout;
-    const int buttonHeight = newObsButton->sizeHint().height();
-    const int buttonWidth = newObsButton->sizeHint().width();
-    for (const QString& text : kInfoStart) {
-        auto* l = new QLabel(text, this);
-        l->setFont(SmallFont());
-        l->setMaximumHeight(buttonHeight / 2 + 1);
-        l->setMinimumWidth(buttonWidth);
-        labels->addWidget(l);
-        infoLabels << l;
-    }
-    right->addLayout(labels);
+    infoLabels = new InfoLabels(newObsButton->sizeHint(), this);
+    right->addWidget(infoLabels);
     top->addLayout(right, 1);
 
     connect(newObsButton, &QPushButton::clicked, this, &Visual::button_click_new);
@@ -222,24 +181,17 @@ void Visual::MapInit()
 {
     const QString comet = nameEdit->text(), date = dateEdit->text(), time = timeEdit->text();
     const SettingsData s = ReadSettings();
-    const Site site = siteOf(s);
+    const SiteLocation site = SelectedSite(s);
     if (!site.error.isEmpty()) {
         InfoDialog(1, QStringLiteral("Input error"), site.error);
         return;
     }
-    ObsCircumstances c;
     SkyPlace j2000 {};
-    try {
-        c = CometObsInf(comet, date, time, site.lon, site.lat, site.elev);
-        j2000 = j2000rade(c.comet.ra, c.comet.de, date, time);
-    } catch (const InputError& e) {
-        InfoDialog(1, QStringLiteral("Input error"), e.message());
+    const auto circumstances = CircumstancesAt(site, comet, date, time, &j2000);
+    if (!circumstances)
         return;
-    }
-    const double values[] = { RoundHalfAway(c.comet.dist, 3), RoundHalfAway(c.comet.r, 3),
-        RoundHalfAway(c.comet.alt, 2), c.sunAlt, c.moonAlt };
-    for (int i = 0; i < infoLabels.size(); ++i)
-        infoLabels[i]->setText(kInfoStart[i] + PlainNumber(values[i]));
+    const ObsCircumstances& c = *circumstances;
+    infoLabels->showCircumstances(c);
 
     if (ChartOutdated(mapparam, comet, date, time, uidate, uitime)) {
         const ChartFieldResult field = ChartField(s.selection.value(1), s.selection.value(2));
@@ -382,7 +334,7 @@ void Visual::pickStar(QPointF p, bool unpick)
         noStar();
         return;
     }
-    const Site site = siteOf(ReadSettings());
+    const SiteLocation site = SelectedSite(ReadSettings());
     if (!site.error.isEmpty()) {
         InfoDialog(1, QStringLiteral("Input error"), site.error);
         return;
@@ -410,7 +362,7 @@ void Visual::askNextMeasure(VisMeasure::After after)
 
 void Visual::button_click_stars()
 {
-    const Site site = siteOf(ReadSettings());
+    const SiteLocation site = SelectedSite(ReadSettings());
     const RefStars before = picks.refstars();
     StarDialog dialog(QString(), int(before.size()), nameEdit->text(), dateEdit->text(),
         timeEdit->text(), extinctionCombo->currentText(), site.lon, site.lat, site.elev, before,
@@ -450,8 +402,7 @@ void Visual::button_click_calc()
     const CheckVerdict cal
         = showdialogCal(picks.refstars(), comaEdit->text(), tailEdit->text(), paEdit->text());
     if (cal.critical) {
-        showVerdict(
-            1, QStringLiteral("Errors were encountered"), QStringLiteral(" errors occured: "), cal);
+        ShowVerdictErrors(cal);
         return;
     }
     if (const QString e = ObsFieldError(comaEdit->text(), tailEdit->text(), paEdit->text());
@@ -459,18 +410,15 @@ void Visual::button_click_calc()
         InfoDialog(1, QStringLiteral("Input error"), e);
         return;
     }
-    const Site site = siteOf(s);
+    const SiteLocation site = SelectedSite(s);
     if (!site.error.isEmpty()) {
         InfoDialog(1, QStringLiteral("Input error"), site.error);
         return;
     }
-    ObsCircumstances c;
-    try {
-        c = CometObsInf(comet, date, time, site.lon, site.lat, site.elev);
-    } catch (const InputError& e) {
-        InfoDialog(1, QStringLiteral("Input error"), e.message());
+    const auto circumstances = CircumstancesAt(site, comet, date, time);
+    if (!circumstances)
         return;
-    }
+    const ObsCircumstances& c = *circumstances;
     const double cometAlt = RoundHalfAway(c.comet.alt, 2);
     const QString extinction = extinctionCombo->currentText();
     const VisualReduction red = ProcessObs(picks.refstars(), extinction, cometAlt, site.elev);
@@ -481,13 +429,11 @@ void Visual::button_click_calc()
     const CheckVerdict out = showdialogOut(
         cometAlt, red.mag, c.moonAlt, c.moonIllum, c.sunAlt, red.slope, 0.0, extinction, red.x);
     if (out.critical) {
-        showVerdict(
-            1, QStringLiteral("Errors were encountered"), QStringLiteral(" errors occured: "), out);
+        ShowVerdictErrors(out);
         return;
     }
     if (out.warning)
-        showVerdict(
-            2, QStringLiteral("There are warnings"), QStringLiteral(" warnings occured: "), out);
+        ShowVerdictWarnings(out);
 
     VisualObsInput in;
     in.comet = comet;

@@ -16,8 +16,8 @@
 #include <QStringList>
 #include <QWidget>
 
+class InfoLabels;
 class QComboBox;
-class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTextEdit;
@@ -47,7 +47,7 @@ public:
     QTextEdit* commentBox = nullptr;
     // Right column: the chart with its toolbar, and the information labels.
     VisMapDialog* map = nullptr;
-    QList<QLabel*> infoLabels; // distance, r, altitude, Sun, Moon
+    InfoLabels* infoLabels = nullptr; // distance, r, altitude, Sun, Moon
 
     // Window state.
     ChartPicks picks; // `refstars` with the chart position of each

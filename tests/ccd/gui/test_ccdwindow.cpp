@@ -13,6 +13,7 @@
 #include "support/modalwatch.h"
 #include "support/scripteddialogs.h"
 #include "support/workdir.h"
+#include "visual/gui/infolabels.h"
 #include "visual/gui/obsoutput.h"
 #include "visual/reduction.h"
 
@@ -182,8 +183,8 @@ void TestCcdWindow::layoutAndStartTexts()
     QCOMPARE(w.extinctionCombo->itemText(0), QString("No Extinction"));
     QVERIFY(w.centroidBox->isChecked() && w.acfBox->isChecked());
     QCOMPARE(w.commentBox->toPlainText(), QString("Comment"));
-    QCOMPARE(w.infoLabels.size(), 5);
-    QCOMPARE(w.infoLabels[0]->text(), QString("Dist.(AU)= "));
+    QCOMPARE(w.infoLabels->labels.size(), 5);
+    QCOMPARE(w.infoLabels->labels[0]->text(), QString("Dist.(AU)= "));
     scroll.resize(1400, 950);
     saveShot(scroll, "blank.png");
 }
@@ -210,7 +211,7 @@ void TestCcdWindow::ltFrameWholeObservation()
     w.timeEdit->setText("00:10");
     QVERIFY(w.onDateTime());
     QVERIFY(w.dateChecked);
-    QVERIFY(w.infoLabels[0]->text().size() > QString("Dist.(AU)= ").size());
+    QVERIFY(w.infoLabels->labels[0]->text().size() > QString("Dist.(AU)= ").size());
     QVERIFY(w.canvas->com_plot->dataCount() <= 1);
 
     // V filter and source, then the overlay.

@@ -8,6 +8,7 @@
 #include "support/modalwatch.h"
 #include "support/scripteddialogs.h"
 #include "support/workdir.h"
+#include "visual/gui/infolabels.h"
 #include "visual/gui/mapdialog.h"
 #include "visual/gui/obsoutput.h"
 #include "visual/gui/scrollvisual.h"
@@ -204,7 +205,7 @@ void TestVisualWindow::layoutAndStartTexts()
     QCOMPARE(w.extinctionCombo->itemText(2), QString("Spring/Autumn"));
     QCOMPARE(w.commentBox->toPlainText(), QString("Comment"));
     QStringList labels;
-    for (QLabel* l : w.infoLabels)
+    for (QLabel* l : w.infoLabels->labels)
         labels << l->text();
     QCOMPARE(labels,
         (QStringList { "Dist.(AU)= ", "r(AU)= ", "Alt.(\u00b0)= ", "Sun alt.(\u00b0)= ",
@@ -242,7 +243,7 @@ void TestVisualWindow::wholeObservationOfNeowise()
     QCOMPARE(w.map->circle->discs().size(), 44);
     QCOMPARE(w.map->circle->discs()[0].radius, 2 * std::round(6 - 3.5) + 1);
     QCOMPARE(w.map->scaletext->text(), QString("30 arcmin"));
-    QVERIFY(w.infoLabels[0]->text().startsWith("Dist.(AU)= 0."));
+    QVERIFY(w.infoLabels->labels[0]->text().startsWith("Dist.(AU)= 0."));
     QCOMPARE(w.uidate, QString("2020/07/20"));
     saveShot(w, "chart.png");
 

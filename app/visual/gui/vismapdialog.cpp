@@ -60,32 +60,35 @@ double StarDiscs::selectTest(const QPointF&, bool, QVariant*) const
     return -1;
 }
 
-QCPRange StarDiscs::getKeyRange(bool& foundRange, QCP::SignDomain) const
+namespace {
+
+// The range the discs cover along one coordinate (x or y).
+QCPRange DiscRange(const QList<StarDiscs::Disc>& discs, double StarDiscs::Disc::*centre)
 {
-    foundRange = !discs_.isEmpty();
     QCPRange r;
     bool first = true;
-    for (const Disc& d : discs_) {
+    for (const StarDiscs::Disc& d : discs) {
+        const QCPRange covered(d.*centre - d.radius, d.*centre + d.radius);
         if (first)
-            r = QCPRange(d.x - d.radius, d.x + d.radius);
-        r.expand(QCPRange(d.x - d.radius, d.x + d.radius));
+            r = covered;
+        r.expand(covered);
         first = false;
     }
     return r;
 }
 
+} // namespace
+
+QCPRange StarDiscs::getKeyRange(bool& foundRange, QCP::SignDomain) const
+{
+    foundRange = !discs_.isEmpty();
+    return DiscRange(discs_, &Disc::x);
+}
+
 QCPRange StarDiscs::getValueRange(bool& foundRange, QCP::SignDomain, const QCPRange&) const
 {
     foundRange = !discs_.isEmpty();
-    QCPRange r;
-    bool first = true;
-    for (const Disc& d : discs_) {
-        if (first)
-            r = QCPRange(d.y - d.radius, d.y + d.radius);
-        r.expand(QCPRange(d.y - d.radius, d.y + d.radius));
-        first = false;
-    }
-    return r;
+    return DiscRange(discs_, &Disc::y);
 }
 
 void StarDiscs::draw(QCPPainter* painter)

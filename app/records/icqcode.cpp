@@ -60,7 +60,7 @@ QStringView columns(QStringView line, int from, int to)
 // Sets a decoded field to the text of its columns. Most columns repeat from
 // line to line, and a field that shares its text with no other string keeps
 // its buffer: reading a file line by line into one object allocates little.
-void setField(QString& field, QStringView text)
+inline void setField(QString& field, QStringView text)
 {
     const bool sameSize = field.size() == text.size();
     if (sameSize && std::equal(text.begin(), text.end(), field.constData()))
@@ -292,8 +292,11 @@ bool icqcode::decode_icq(const QString& text)
     if (!magnitude)
         return false;
 
-    const auto set
-        = [&](QString& field, int from, int to) { setField(field, columns(line, from, to)); };
+    // Columns 1-80 all present (the usual line): slices without bounds checks.
+    const bool whole = line.size() >= 80;
+    const auto set = [&](QString& field, int from, int to) {
+        setField(field, whole ? line.sliced(from - 1, to - from + 1) : columns(line, from, to));
+    };
     set(comet, 1, 11);
     set(date, 12, 24);
     date.replace(u' ', u'/');

@@ -1,7 +1,7 @@
 // The CCD window's measuring state: clicks in each mode, records and marks.
 #include "ccd/ccdsession.h"
 #include "common/numtext.h"
-#include "fitswriter.h"
+#include "support/fitswriter.h"
 
 #include <cmath>
 #include <gtest/gtest.h>

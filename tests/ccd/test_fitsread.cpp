@@ -1,6 +1,6 @@
 #include "ccd/fitsread.h"
 #include "ccd/imageload.h"
-#include "fitswriter.h"
+#include "support/fitswriter.h"
 #include "support/scripteddialogs.h"
 #include "support/workdir.h"
 

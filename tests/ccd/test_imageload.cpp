@@ -1,5 +1,5 @@
 #include "ccd/imageload.h"
-#include "fitswriter.h"
+#include "support/fitswriter.h"
 #include "support/scripteddialogs.h"
 #include "support/workdir.h"
 

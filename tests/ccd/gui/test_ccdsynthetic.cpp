@@ -9,14 +9,12 @@
 #include "common/numtext.h"
 #include "config/configfiles.h"
 #include "support/fakeserver.h"
+#include "support/fitswriter.h"
 #include "support/modalwatch.h"
 #include "support/scripteddialogs.h"
 #include "support/workdir.h"
 #include "visual/gui/obsoutput.h"
 #include "visual/reduction.h"
-
-// The test FITS writer of the image tests (one file, shared).
-#include "../fitswriter.cpp"
 
 #include <QComboBox>
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "fitswriter.h"
+#include "support/fitswriter.h"
 
 #include <QFile>
 #include <fitsio.h>

@@ -224,6 +224,8 @@ SortResult sort(const QStringList& lines, const comet& entry, bool newData,
     places.reserve(lines.size());
     QStringList labels, codes; // in order of first appearance
     QSet<QString> seenLabels, seenCodes;
+    QList<bool> labelled(out.perihelions.size(), false); // perihelions whose label is listed
+    QString lastCode; // the observer of the previous row, already listed
     out.rows.reserve(lines.size());
     icqcode record;
     for (const QString& line : lines) {
@@ -263,15 +265,21 @@ SortResult sort(const QStringList& lines, const comet& entry, bool newData,
         row.phase = place->phase;
         row.uncsign = record.uncsign;
         row.negsign = record.negsign;
-        if (!seenLabels.contains(row.ret)) {
-            seenLabels << row.ret;
-            labels << row.ret;
+        if (!labelled[p]) {
+            labelled[p] = true;
+            if (!seenLabels.contains(row.ret)) {
+                seenLabels << row.ret;
+                labels << row.ret;
+            }
         }
-        if (!seenCodes.contains(row.observer)) {
-            seenCodes << row.observer;
-            codes << row.observer;
+        if (row.observer != lastCode || lastCode.isNull()) {
+            lastCode = row.observer;
+            if (!seenCodes.contains(row.observer)) {
+                seenCodes << row.observer;
+                codes << row.observer;
+            }
         }
-        out.rows << row;
+        out.rows << std::move(row);
     }
     if (out.dropped > 0) {
         std::printf("%d observation lines dropped: date or position unusable\n", out.dropped);

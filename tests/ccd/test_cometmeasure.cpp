@@ -7,6 +7,7 @@
 #include "common/numtext.h"
 #include "config/reftables.h"
 #include "orbcore/orbcore.h"
+#include "support/syntheticsky.h"
 #include "support/workdir.h"
 
 #include <cmath>
@@ -23,36 +24,10 @@ ImageArray flat(int rows, int cols, float value)
     return a;
 }
 
-// Adds a source whose light within radius rho of (xc, yc) is k x rho
-// (surface brightness k / (2 pi rho)), integrated over 10 x 10 samples a
-// pixel, on the pixels whose centre lies within `cut`.
-void addComa(ImageArray& a, double xc, double yc, double k, double cut)
+// Synthetic sources drawn into `a`.
+AddPixel into(ImageArray& a)
 {
-    for (int row = int(yc - cut - 2); row <= int(yc + cut + 2); ++row)
-        for (int col = int(xc - cut - 2); col <= int(xc + cut + 2); ++col) {
-            if (std::hypot(col - xc, row - yc) > cut)
-                continue;
-            double s = 0.0;
-            for (int i = 0; i < 10; ++i)
-                for (int j = 0; j < 10; ++j) {
-                    const double rho
-                        = std::hypot(col - 0.45 + j * 0.1 - xc, row - 0.45 + i * 0.1 - yc);
-                    s += k / (2 * M_PI * std::max(rho, 0.02)) / 100.0;
-                }
-            a(row, col) += float(s);
-        }
-}
-
-// A Gaussian star of total flux `flux` (sigma 1.5), integrated exactly.
-void addStar(ImageArray& a, double xc, double yc, double flux)
-{
-    const double sigma = 1.5;
-    auto cdf
-        = [&](double t, double c) { return 0.5 * std::erf((t - c) / (sigma * std::sqrt(2.0))); };
-    for (int row = int(yc) - 10; row <= int(yc) + 10; ++row)
-        for (int col = int(xc) - 10; col <= int(xc) + 10; ++col)
-            a(row, col) += float(flux * (cdf(col + 0.5, xc) - cdf(col - 0.5, xc))
-                * (cdf(row + 0.5, yc) - cdf(row - 0.5, yc)));
+    return [&a](int row, int col, double value) { a(row, col) += float(value); };
 }
 
 CometMeasureInput input(double x, double y, int R)
@@ -141,7 +116,7 @@ TEST(GetRad, FieldTexts)
 TEST(PerformCometMeasure, RadiiWithoutTheFilter)
 {
     ImageArray image = flat(101, 101, 100.0f);
-    addComa(image, 50.3, 50.6, 3000, 30);
+    AddComa(into(image), 50.3, 50.6, 3000, 30);
     CometMeasureInput in = input(50.3, 50.6, 12);
     in.acf = false;
     const CometMeasure m = PerformCometMeasure(image, in);
@@ -174,7 +149,7 @@ TEST(PerformCometMeasure, Refusals)
         { "sound", 50.3, 50.6, 12, 1e9, PhotomFailure::None, false, true, "" },
     };
     ImageArray image = flat(101, 101, 100.0f);
-    addComa(image, 50.3, 50.6, 3000, 30);
+    AddComa(into(image), 50.3, 50.6, 3000, 30);
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         CometMeasureInput in = input(row.x, row.y, row.R);
@@ -198,7 +173,7 @@ TEST(PerformCometMeasure, Refusals)
 TEST(PerformCometMeasure, CentroidMovesTheCentre)
 {
     ImageArray image = flat(101, 101, 100.0f);
-    addComa(image, 50.0, 50.0, 3000, 30);
+    AddComa(into(image), 50.0, 50.0, 3000, 30);
     CometMeasureInput in = input(46.0, 53.0, 12);
     in.centroid = true;
     in.searchRadius = 9;
@@ -357,13 +332,13 @@ TEST(CometPhotometry, SyntheticComaAgainstStars)
     const double Z = 25.0, k = 3000.0;
     const double xc = 200.3, yc = 200.7;
     ImageArray image = flat(400, 400, 1000.0f);
-    addComa(image, xc, yc, k, 30);
+    AddComa(into(image), xc, yc, k, 30);
     const double fluxes[] = { 20000, 50000, 120000, 8000 };
     const double pos[][2] = { { 60.4, 70.2 }, { 330.7, 80.1 }, { 70.5, 320.3 }, { 340.2, 330.6 } };
     for (int i = 0; i < 4; ++i)
-        addStar(image, pos[i][0], pos[i][1], fluxes[i]);
+        AddStar(into(image), pos[i][0], pos[i][1], fluxes[i]);
     ImageArray withStar = image;
-    addStar(withStar, xc + 20, yc, 20000);
+    AddStar(into(withStar), xc + 20, yc, 20000);
 
     QList<MagStar> stars;
     for (int i = 0; i < 4; ++i) {

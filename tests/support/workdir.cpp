@@ -40,3 +40,11 @@ QString testData(const QString& relative)
 {
     return QStringLiteral(OLVEK_TEST_DATA) + u'/' + relative;
 }
+
+QByteArray readTestData(const QString& relative)
+{
+    QFile file(testData(relative));
+    if (!file.open(QIODevice::ReadOnly))
+        qFatal("missing test data %s", qPrintable(relative));
+    return file.readAll();
+}

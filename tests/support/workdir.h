@@ -28,3 +28,6 @@ private:
 
 // Path of a checked-in test data file (tests/data/<relative>).
 QString testData(const QString& relative);
+// The content of a checked-in test data file; a missing one stops the test
+// program with its name.
+QByteArray readTestData(const QString& relative);

@@ -5,24 +5,16 @@
 #include "support/scripteddialogs.h"
 #include "support/workdir.h"
 
-#include <QFile>
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 namespace {
 
-QByteArray ReadData(const QString& relative)
-{
-    QFile file(testData(relative));
-    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << relative.toStdString();
-    return file.readAll();
-}
-
 // The catalogue line of `destig` from a checked-in element list.
 QByteArray ElementLine(const QString& relative, const QByteArray& name)
 {
-    for (const QByteArray& line : ReadData(relative).split('\n'))
+    for (const QByteArray& line : readTestData(relative).split('\n'))
         if (line.contains(name))
             return line + "\n";
     ADD_FAILURE() << "no line " << name.toStdString();
@@ -96,7 +88,7 @@ class NeowiseComparison : public testing::Test {
 protected:
     void SetUp() override
     {
-        work.write("config-files/Elements.txt", ReadData("records/Elements.txt"));
+        work.write("config-files/Elements.txt", readTestData("records/Elements.txt"));
         server.serveFile("/api/obs_list.api", testData("services/obs_list_C2020F3.icq"));
         PointServicesAt(server, 5);
     }
@@ -122,7 +114,7 @@ TEST_F(NeowiseComparison, RealExportThroughTheFakeService)
     EXPECT_EQ(run.plot.end, QDateTime(QDate(2020, 8, 14), QTime(2, 24), Qt::UTC));
 
     const CobsComparison& got = run.plot.comparison;
-    const ColumnCounts counts = CountColumns(ReadData("services/obs_list_C2020F3.icq"));
+    const ColumnCounts counts = CountColumns(readTestData("services/obs_list_C2020F3.icq"));
     EXPECT_EQ(counts.negative, 3);
     EXPECT_EQ(got.ccd.size(), counts.ccd);
     EXPECT_EQ(got.visual.size(), counts.visual);
@@ -159,7 +151,7 @@ TEST_F(NeowiseComparison, UnknownCometStopsAfterTheLookupMessage)
 TEST(CompareObs, TwoUsableRecordsFitNFour)
 {
     TempWorkDir work;
-    work.write("config-files/Elements.txt", ReadData("records/Elements.txt"));
+    work.write("config-files/Elements.txt", readTestData("records/Elements.txt"));
     const QString own = OwnRecord("C/2020 F3", "2020/07/15", "02:30", 2.0);
     const QStringList lines { VisualLine("C/2020 F3", "2020/07/10", 2.0, "  "),
         VisualLine("C/2020 F3", "2020/07/20", 4.5, " 5.0"), QString("garbage line"), QString(),
@@ -177,7 +169,7 @@ TEST(CompareObs, TwoUsableRecordsFitNFour)
 TEST(CompareObs, ExactTieTakesTheLargerN)
 {
     TempWorkDir work;
-    work.write("config-files/Elements.txt", ReadData("records/Elements.txt"));
+    work.write("config-files/Elements.txt", readTestData("records/Elements.txt"));
     // Three records of one moment: every n has a spread of exactly 0.
     const QString line = VisualLine("C/2020 F3", "2020/07/10", 2.0, " 5.0");
     const CobsComparison got = CompareObs(
@@ -198,7 +190,7 @@ TEST_F(NeowiseComparison, UnreadableOwnRecordStopsBeforeTheDownload)
 TEST(CompareObs, NoDownloadsNoCurveOwnObservationShown)
 {
     TempWorkDir work;
-    work.write("config-files/Elements.txt", ReadData("records/Elements.txt"));
+    work.write("config-files/Elements.txt", readTestData("records/Elements.txt"));
     const CobsComparison got
         = CompareObs(OwnRecord("C/2020 F3", "2020/07/15", "02:30", 2.0), {}, "C/2020 F3");
     ASSERT_TRUE(got.ok());
@@ -228,7 +220,7 @@ TEST(CompareObs, HorizonsMagnitudesGiveTheirLaw)
         ElementLine("catalogue/CometEls_epoch2024-01-04.txt", "0002P    "));
     QStringList lines;
     const QByteArray horizons
-        = ReadData("ephemeris/2P_Encke_horizons_geocentric_2024-08-16_to_2024-10-15.txt");
+        = readTestData("ephemeris/2P_Encke_horizons_geocentric_2024-08-16_to_2024-10-15.txt");
     const QByteArray table = horizons.mid(horizons.indexOf("$$SOE") + 5);
     for (const QByteArray& row : table.left(table.indexOf("$$EOE")).split('\n')) {
         const QList<QByteArray> cells = row.split(',');
@@ -254,8 +246,9 @@ TEST(CompareObs, HorizonsMagnitudesGiveTheirLaw)
 TEST(CompareObs, HaleBoppRecordsWithCarriageReturns)
 {
     TempWorkDir work;
-    work.write("config-files/Elements.txt", ReadData("ephemeris/halebopp_jpl226_element_line.txt"));
-    const QByteArray body = ReadData("records/C1995O1_HaleBopp_ICQ_GreeneWithBiver.txt");
+    work.write(
+        "config-files/Elements.txt", readTestData("ephemeris/halebopp_jpl226_element_line.txt"));
+    const QByteArray body = readTestData("records/C1995O1_HaleBopp_ICQ_GreeneWithBiver.txt");
     ASSERT_TRUE(body.contains("\r\n"));
     const QStringList lines = QString::fromLatin1(body).split(u'\n');
     ASSERT_GE(lines.size(), 2240);

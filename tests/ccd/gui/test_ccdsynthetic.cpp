@@ -8,17 +8,18 @@
 #include "ccd/skycoords.h"
 #include "common/numtext.h"
 #include "config/configfiles.h"
+#include "support/darksite.h"
 #include "support/fakeserver.h"
 #include "support/fitswriter.h"
 #include "support/modalwatch.h"
 #include "support/scripteddialogs.h"
+#include "support/syntheticsky.h"
+#include "support/widgetclicks.h"
 #include "support/workdir.h"
 #include "visual/gui/obsoutput.h"
 #include "visual/reduction.h"
 
 #include <QComboBox>
-#include <QDir>
-#include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -46,48 +47,15 @@ struct Star {
 const Star kStars[] = { { 120.4, 110.2, 20000 }, { 470.7, 140.1, 50000 }, { 130.5, 460.3, 120000 },
     { 480.2, 470.6, 8000 } };
 
-void addComa(std::vector<double>& v, double xc, double yc)
+// Synthetic sources drawn into the row-major image `v`.
+AddPixel into(std::vector<double>& v)
 {
-    for (int row = int(yc) - 33; row <= int(yc) + 33; ++row)
-        for (int col = int(xc) - 33; col <= int(xc) + 33; ++col) {
-            if (std::hypot(col - xc, row - yc) > 30)
-                continue;
-            double s = 0.0;
-            for (int i = 0; i < 10; ++i)
-                for (int j = 0; j < 10; ++j) {
-                    const double rho
-                        = std::hypot(col - 0.45 + j * 0.1 - xc, row - 0.45 + i * 0.1 - yc);
-                    s += kK / (2 * M_PI * std::max(rho, 0.02)) / 100.0;
-                }
-            v[std::size_t(row) * kSize + col] += s;
-        }
-}
-
-void addStar(std::vector<double>& v, double xc, double yc, double flux)
-{
-    const double sigma = 1.5;
-    auto cdf
-        = [&](double t, double c) { return 0.5 * std::erf((t - c) / (sigma * std::sqrt(2.0))); };
-    for (int row = int(yc) - 10; row <= int(yc) + 10; ++row)
-        for (int col = int(xc) - 10; col <= int(xc) + 10; ++col)
-            v[std::size_t(row) * kSize + col] += flux * (cdf(col + 0.5, xc) - cdf(col - 0.5, xc))
-                * (cdf(row + 0.5, yc) - cdf(row - 0.5, yc));
+    return [&v](int row, int col, double value) { v[std::size_t(row) * kSize + col] += value; };
 }
 
 QString card(const char* key, const QString& value)
 {
     return FitsHeader::stringCard(QString::fromLatin1(key), value);
-}
-
-QString darkSite()
-{
-    for (int lon = -180; lon < 180; lon += 10)
-        for (int lat = -50; lat <= 60; lat += 10) {
-            const ObsCircumstances c = CometObsInf("2P", kDate, kTime, lon, lat);
-            if (c.comet.alt > 15 && c.sunAlt < -7)
-                return QStringLiteral("Site;%1;%2;300;0").arg(lon).arg(lat);
-        }
-    return QStringLiteral("Site;0;0;300;0");
 }
 
 void writeSettings(const TempWorkDir& work, const QString& site)
@@ -98,22 +66,9 @@ void writeSettings(const TempWorkDir& work, const QString& site)
             .toUtf8());
 }
 
-void clickButton(QWidget* modal, const QString& text)
-{
-    for (QPushButton* b : modal->findChildren<QPushButton*>())
-        if (b->text() == text) {
-            b->click();
-            return;
-        }
-    if (auto* d = qobject_cast<QDialog*>(modal))
-        d->reject();
-}
-
 void rightClick(CCD& w, double x, double y)
 {
-    QCustomPlot* c = w.canvas->canvas;
-    const QPoint p(qRound(c->xAxis->coordToPixel(x)), qRound(c->yAxis->coordToPixel(y)));
-    QTest::mouseClick(c, Qt::RightButton, {}, p);
+    RightClickAt(w.canvas->canvas, x, y);
 }
 
 } // namespace
@@ -123,13 +78,11 @@ void TestCcdSynthetic::wholeObservationToTheRecordFile()
     TempWorkDir work;
     ScriptedDialogs shown;
     FakeServer server;
-    QFile elements(testData("records/Elements.txt"));
-    QVERIFY(elements.open(QIODevice::ReadOnly));
-    work.write("config-files/Elements.txt", elements.readAll());
+    work.write("config-files/Elements.txt", readTestData("records/Elements.txt"));
     work.write("config-files/CustomElements.dat", "");
     work.write("config-files/magmethods.dat", DefaultMagMethodsText().toUtf8());
     writeSettings(work, "Site;0;0;300;0");
-    writeSettings(work, darkSite());
+    writeSettings(work, DarkSiteLine("2P", kDate, kTime));
 
     // The image: centred on the comet's J2000 place, 1" a pixel.
     const ObsCircumstances c = CometObsInf("2P", kDate, kTime, 0, 0);
@@ -144,10 +97,10 @@ void TestCcdSynthetic::wholeObservationToTheRecordFile()
     const FitsHeader header(cards);
     const PixelPoint comet = *WorldtoPix(header, j.ra * 15, j.de);
     std::vector<double> values(std::size_t(kSize) * kSize, 1000.0);
-    addComa(values, comet.x, comet.y);
-    addStar(values, comet.x + 20, comet.y, 20000); // a star inside the coma
+    AddComa(into(values), comet.x, comet.y, kK, 30);
+    AddStar(into(values), comet.x + 20, comet.y, 20000); // a star inside the coma
     for (const Star& s : kStars)
-        addStar(values, s.x, s.y, s.flux);
+        AddStar(into(values), s.x, s.y, s.flux);
     const QString path = work.path() + "/2P.fits";
     QVERIFY(WriteFitsImage(path, FLOAT_IMG, { kSize, kSize }, values, cards));
 
@@ -188,14 +141,13 @@ void TestCcdSynthetic::wholeObservationToTheRecordFile()
     ModalWatch watch([&](QWidget* modal) {
         seen << modal->windowTitle();
         if (modal->windowTitle() == "Measure choices") {
-            clickButton(modal, "Measure Stars");
+            ClickButton(modal, "Measure Stars");
         } else if (auto* out = qobject_cast<ObsOutput*>(modal)) {
             outputText = out->text->toPlainText();
             out->resize(1000, 900);
             QTest::qWait(50);
-            QDir().mkpath("/tmp/shots/ccd/");
-            out->grab().save("/tmp/shots/ccd/synthetic-output.png");
-            clickButton(out, "Append ICQ code");
+            SaveShot(*out, "/tmp/shots/ccd/synthetic-output.png");
+            ClickButton(out, "Append ICQ code");
             out->accept();
         } else if (auto* d = qobject_cast<QDialog*>(modal)) {
             d->reject();

@@ -9,9 +9,11 @@
 #include "ccd/skycoords.h"
 #include "common/numtext.h"
 #include "config/configfiles.h"
+#include "support/darksite.h"
 #include "support/fakeserver.h"
 #include "support/modalwatch.h"
 #include "support/scripteddialogs.h"
+#include "support/widgetclicks.h"
 #include "support/workdir.h"
 #include "visual/gui/infolabels.h"
 #include "visual/gui/obsoutput.h"
@@ -19,8 +21,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDir>
-#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -86,28 +86,13 @@ QByteArray apassAnswer()
     return out + "#END#\n";
 }
 
-// A site where 2P stands above the horizon after twilight at the date and
-// time.
-QString darkSite(const QString& date, const QString& time)
-{
-    for (int lon = -180; lon < 180; lon += 10)
-        for (int lat = -50; lat <= 60; lat += 10) {
-            const ObsCircumstances c = CometObsInf("2P", date, time, lon, lat);
-            if (c.comet.alt > 15 && c.sunAlt < -7)
-                return QStringLiteral("Site;%1;%2;300;0").arg(lon).arg(lat);
-        }
-    return QStringLiteral("Site;0;0;300;0");
-}
-
 void writeConfig(const TempWorkDir& work, const QString& camera, const QString& site)
 {
     work.write("config-files/settings.dat",
         ("NOV01;Ivan;Novak\n5;2;1;60000;3;2;7;100;0;0;0;2;0\n" + site
             + "\nScope;L;400;4000;;\nPlossl 26;26;52\n" + camera + "\n")
             .toUtf8());
-    QFile elements(testData("records/Elements.txt"));
-    QVERIFY(elements.open(QIODevice::ReadOnly));
-    work.write("config-files/Elements.txt", elements.readAll());
+    work.write("config-files/Elements.txt", readTestData("records/Elements.txt"));
     work.write("config-files/CustomElements.dat", "");
     work.write("config-files/magmethods.dat", DefaultMagMethodsText().toUtf8());
 }
@@ -116,26 +101,7 @@ const QString kCamera = QStringLiteral("RATCam;ATK;CCD42-40;E2V;1024;1024;27;27;
 
 void rightClick(CCD& w, double x, double y, Qt::KeyboardModifiers mods = {})
 {
-    QCustomPlot* c = w.canvas->canvas;
-    const QPoint p(qRound(c->xAxis->coordToPixel(x)), qRound(c->yAxis->coordToPixel(y)));
-    QTest::mouseClick(c, Qt::RightButton, mods, p);
-}
-
-void clickButton(QWidget* modal, const QString& text)
-{
-    for (QPushButton* b : modal->findChildren<QPushButton*>())
-        if (b->text() == text) {
-            b->click();
-            return;
-        }
-    if (auto* d = qobject_cast<QDialog*>(modal))
-        d->reject();
-}
-
-void saveShot(QWidget& w, const QString& name)
-{
-    QDir().mkpath(kShots);
-    w.grab().save(kShots + name);
+    RightClickAt(w.canvas->canvas, x, y, mods);
 }
 
 int countTitle(const ScriptedDialogs& shown, const QString& title)
@@ -158,7 +124,8 @@ void TestCcdWindow::init()
     });
     PointServicesAt(*server_);
     writeConfig(*work_, kCamera, "Site;0;0;300;0");
-    writeConfig(*work_, kCamera, darkSite("2024/09/15", "00:10")); // with the elements in place
+    writeConfig(
+        *work_, kCamera, DarkSiteLine("2P", "2024/09/15", "00:10")); // with the elements in place
 }
 
 void TestCcdWindow::cleanup()
@@ -186,7 +153,7 @@ void TestCcdWindow::layoutAndStartTexts()
     QCOMPARE(w.infoLabels->labels.size(), 5);
     QCOMPARE(w.infoLabels->labels[0]->text(), QString("Dist.(AU)= "));
     scroll.resize(1400, 950);
-    saveShot(scroll, "blank.png");
+    SaveShot(scroll, kShots + "blank.png");
 }
 
 void TestCcdWindow::ltFrameWholeObservation()
@@ -231,12 +198,12 @@ void TestCcdWindow::ltFrameWholeObservation()
         choices << modal->windowTitle();
         if (modal->windowTitle() == "Measure choices") {
             modal->adjustSize();
-            saveShot(*modal, QString("measure-choices-%1.png").arg(choices.size()));
-            clickButton(modal, "Measure Stars");
+            SaveShot(*modal, kShots + QString("measure-choices-%1.png").arg(choices.size()));
+            ClickButton(modal, "Measure Stars");
         } else if (auto* out = qobject_cast<ObsOutput*>(modal)) {
             out->resize(1000, 900);
             QTest::qWait(50);
-            saveShot(*out, "output.png");
+            SaveShot(*out, kShots + "output.png");
             QVERIFY(out->text->toPlainText().contains("Afrho output:"));
             out->reject();
         } else if (auto* d = qobject_cast<QDialog*>(modal)) {
@@ -268,7 +235,7 @@ void TestCcdWindow::ltFrameWholeObservation()
     QVERIFY(w.paEdit->text().endsWith(".0"));
     QCOMPARE(w.canvas->tpt_plot->dataCount(), 2);
     QCOMPARE(choices.size(), 2);
-    saveShot(scroll, "lt-frame.png");
+    SaveShot(scroll, kShots + "lt-frame.png");
     // The growth curve keeps the pixel size of its own image.
     const FitsImageFile lt = ReadFitsImage(testData(kLt));
     QCOMPARE(w.session.cometPixelDeg, HeaderPixelScale(lt.header));
@@ -452,7 +419,7 @@ void TestCcdWindow::apertureEditRedrawsTheComet()
     QVERIFY(w.onDateTime());
     w.apertureEdit->setText("12");
     shown_->questionAnswers.push_back(true);
-    ModalWatch watch([](QWidget* modal) { clickButton(modal, "Measure Comet Again"); });
+    ModalWatch watch([](QWidget* modal) { ClickButton(modal, "Measure Comet Again"); });
     rightClick(w, kStars[0].x, kStars[0].y);
     QCOMPARE(w.session.refstars.size(), 1);
     QCOMPARE(w.measureCombo->currentText(), QString("Measure Comet"));

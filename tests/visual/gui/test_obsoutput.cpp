@@ -13,7 +13,6 @@
 #include "visual/reduction.h"
 
 #include <QDir>
-#include <QFile>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QtTest>
@@ -21,14 +20,6 @@
 namespace {
 
 const QString kShots = "/tmp/shots/visualcore/";
-
-QByteArray ReadData(const QString& relative)
-{
-    QFile file(testData(relative));
-    if (!file.open(QIODevice::ReadOnly))
-        qFatal("missing test data %s", qPrintable(relative));
-    return file.readAll();
-}
 
 QString NeowiseRecord()
 {
@@ -270,7 +261,7 @@ void TestObsOutput::cobsComparisonFromTheButton()
     TempWorkDir work;
     ScriptedDialogs shown;
     FakeServer server;
-    work.write("config-files/Elements.txt", ReadData("records/Elements.txt"));
+    work.write("config-files/Elements.txt", readTestData("records/Elements.txt"));
     server.serveFile("/api/obs_list.api", testData("services/obs_list_C2020F3.icq"));
     PointServicesAt(server, 5);
 

@@ -7,6 +7,7 @@
 #include "support/fakeserver.h"
 #include "support/modalwatch.h"
 #include "support/scripteddialogs.h"
+#include "support/widgetclicks.h"
 #include "support/workdir.h"
 #include "visual/gui/infolabels.h"
 #include "visual/gui/mapdialog.h"
@@ -19,8 +20,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDir>
-#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -109,18 +108,14 @@ void writeConfig(const TempWorkDir& work, const QString& telescope, const QStrin
         ("NOV01;Ivan;Novak\n5;2;1;60000;3;2;7;100;0;0;0;0;0\nLjubljana;14.5;46.05;300;1\n"
             + telescope + "\n" + eyepiece + "\n;;;;;;;;\n")
             .toUtf8());
-    QFile elements(testData("records/Elements.txt"));
-    QVERIFY(elements.open(QIODevice::ReadOnly));
-    work.write("config-files/Elements.txt", elements.readAll());
+    work.write("config-files/Elements.txt", readTestData("records/Elements.txt"));
     work.write("config-files/CustomElements.dat", "");
 }
 
 // Right mouse button on the chart at chart position (x, y).
 void rightClick(Visual& w, double x, double y, Qt::KeyboardModifiers mods = {})
 {
-    QCustomPlot* c = w.map->canvas;
-    const QPoint p(qRound(c->xAxis->coordToPixel(x)), qRound(c->yAxis->coordToPixel(y)));
-    QTest::mouseClick(c, Qt::RightButton, mods, p);
+    RightClickAt(w.map->canvas, x, y, mods);
 }
 
 // The chart position the canvas reports for a click at (x, y): clicks land
@@ -148,23 +143,6 @@ void pick(ScriptedDialogs& shown, Visual& w, int named, const QString& degree)
 {
     shown.textAnswers.push_back(degree);
     rightClick(w, kNamed[named].x, kNamed[named].y);
-}
-
-void clickButton(QWidget* modal, const QString& text)
-{
-    for (QPushButton* b : modal->findChildren<QPushButton*>())
-        if (b->text() == text) {
-            b->click();
-            return;
-        }
-    if (auto* d = qobject_cast<QDialog*>(modal))
-        d->reject();
-}
-
-void saveShot(QWidget& w, const QString& name)
-{
-    QDir().mkpath(kShots);
-    w.grab().save(kShots + name);
 }
 
 } // namespace
@@ -245,7 +223,7 @@ void TestVisualWindow::wholeObservationOfNeowise()
     QCOMPARE(w.map->scaletext->text(), QString("30 arcmin"));
     QVERIFY(w.infoLabels->labels[0]->text().startsWith("Dist.(AU)= 0."));
     QCOMPARE(w.uidate, QString("2020/07/20"));
-    saveShot(w, "chart.png");
+    SaveShot(w, kShots + "chart.png");
 
     // Three picks: A brighter (-2), B and C fainter (+1, +3).
     w.measureCombo->setCurrentText("Measure Stars");
@@ -266,12 +244,12 @@ void TestVisualWindow::wholeObservationOfNeowise()
     ModalWatch watch([&](QWidget* modal) {
         if (auto* out = qobject_cast<ObsOutput*>(modal)) {
             shownRecord = out->text->toPlainText();
-            saveShot(*out, "obsoutput.png");
+            SaveShot(*out, kShots + "obsoutput.png");
             out->reject();
             return;
         }
         choices << modal->windowTitle();
-        clickButton(modal, choices.size() == 1 ? "Input Tail" : "Input Stars");
+        ClickButton(modal, choices.size() == 1 ? "Input Tail" : "Input Stars");
     });
     w.measureCombo->setCurrentText("Measure Coma");
     rightClick(w, 1000, 768);
@@ -289,7 +267,7 @@ void TestVisualWindow::wholeObservationOfNeowise()
     QCOMPARE(w.paEdit->text(), QString("30"));
     QCOMPARE(w.measureCombo->currentText(), QString("Input Stars").replace("Input", "Measure"));
     QCOMPARE(choices, (QStringList { "Estimate choices", "Estimate choices" }));
-    saveShot(w, "picks_coma_tail.png");
+    SaveShot(w, kShots + "picks_coma_tail.png");
 
     // Choices, comment, "Process obs.".
     w.dcCombo->setCurrentText("5/");
@@ -446,7 +424,7 @@ void TestVisualWindow::unpickAfterStarDialogEdit()
     QCOMPARE(w.picks.refstars()[2].flag, QString("x"));
     QVERIFY(w.picks.refstars()[0].designation.isEmpty());
     QCOMPARE(w.map->starcirc.items().size(), 2);
-    saveShot(w, "before_unpick.png");
+    SaveShot(w, kShots + "before_unpick.png");
 
     rightClick(w, kNamed[0].x, kNamed[0].y, Qt::ShiftModifier);
     QCOMPARE(w.picks.refstars().size(), 1);
@@ -454,7 +432,7 @@ void TestVisualWindow::unpickAfterStarDialogEdit()
     QCOMPARE(w.map->starcirc.items().size(), 1);
 
     {
-        ModalWatch clear([](QWidget* modal) { clickButton(modal, "Clear all stars"); });
+        ModalWatch clear([](QWidget* modal) { ClickButton(modal, "Clear all stars"); });
         QTest::mouseClick(w.refButton, Qt::LeftButton);
     }
     QVERIFY(w.picks.refstars().isEmpty());
@@ -494,7 +472,7 @@ void TestVisualWindow::thirdComaClickStartsAgain()
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     startObservation(*shown_, w, "2020/07/20", "20:30");
-    ModalWatch watch([](QWidget* modal) { clickButton(modal, "Input Coma Again"); });
+    ModalWatch watch([](QWidget* modal) { ClickButton(modal, "Input Coma Again"); });
     rightClick(w, 1000, 700);
     QVERIFY(!w.map->starcirc.contains("coma"));
     rightClick(w, 1100, 700);

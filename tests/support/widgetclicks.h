@@ -30,6 +30,14 @@ inline void RightClickAt(QCustomPlot* canvas, double x, double y, Qt::KeyboardMo
     QTest::mouseClick(canvas, Qt::RightButton, mods, p);
 }
 
+// Shows `w` at `width` x `height`; whether it got on the screen.
+inline bool ShowExposed(QWidget& w, int width, int height)
+{
+    w.resize(width, height);
+    w.show();
+    return QTest::qWaitForWindowExposed(&w);
+}
+
 // Saves a picture of `w` as `path`, creating its folder.
 inline void SaveShot(QWidget& w, const QString& path)
 {

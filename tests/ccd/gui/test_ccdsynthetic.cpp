@@ -121,9 +121,7 @@ void TestCcdSynthetic::wholeObservationToTheRecordFile()
 
     ScrollCCD scroll;
     CCD& w = *scroll.w;
-    scroll.resize(1400, 950);
-    scroll.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&scroll));
+    QVERIFY(ShowExposed(scroll, 1400, 950));
     shown.textAnswers.push_back("2P");
     shown.fileAnswers.push_back(path);
     QTest::mouseClick(w.newObsButton, Qt::LeftButton);

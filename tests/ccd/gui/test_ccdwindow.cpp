@@ -104,6 +104,14 @@ void rightClick(CCD& w, double x, double y, Qt::KeyboardModifiers mods = {})
     RightClickAt(w.canvas->canvas, x, y, mods);
 }
 
+// The LT frame opened for 2P.
+void openLtFrame(CCD& w, ScriptedDialogs& shown)
+{
+    w.nameEdit->setText("2P");
+    shown.fileAnswers.push_back(testData(kLt));
+    w.loadImage();
+}
+
 int countTitle(const ScriptedDialogs& shown, const QString& title)
 {
     return int(shown.titles().count(title));
@@ -160,9 +168,7 @@ void TestCcdWindow::ltFrameWholeObservation()
 {
     ScrollCCD scroll;
     CCD& w = *scroll.w;
-    scroll.resize(1400, 950);
-    scroll.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&scroll));
+    QVERIFY(ShowExposed(scroll, 1400, 950));
 
     shown_->textAnswers.push_back(" 2P ");
     shown_->fileAnswers.push_back(testData(kLt));
@@ -257,9 +263,7 @@ void TestCcdWindow::threeImagesOneClick()
 {
     ScrollCCD scroll;
     CCD& w = *scroll.w;
-    scroll.resize(1400, 950);
-    scroll.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&scroll));
+    QVERIFY(ShowExposed(scroll, 1400, 950));
     shown_->textAnswers.push_back("2P");
     for (int i = 0; i < 3; ++i)
         shown_->fileAnswers.push_back(testData(kLt));
@@ -315,9 +319,7 @@ void TestCcdWindow::starImageKeepsTheCometImagesFields()
 {
     ScrollCCD scroll;
     CCD& w = *scroll.w;
-    w.nameEdit->setText("2P");
-    shown_->fileAnswers.push_back(testData(kLt));
-    w.loadImage();
+    openLtFrame(w, *shown_);
     QCOMPARE(w.dateEdit->text(), QString("2012/03/12"));
     RefStar comet;
     comet.flag = "c";
@@ -341,9 +343,7 @@ void TestCcdWindow::newObservationCancelChangesNothing()
 {
     ScrollCCD scroll;
     CCD& w = *scroll.w;
-    w.nameEdit->setText("2P");
-    shown_->fileAnswers.push_back(testData(kLt));
-    w.loadImage();
+    openLtFrame(w, *shown_);
     RefStar star;
     w.session.refstars << star;
     w.comaEdit->setText("1.5");
@@ -363,12 +363,8 @@ void TestCcdWindow::measuringNeedsDateAndTime()
 {
     ScrollCCD scroll;
     CCD& w = *scroll.w;
-    scroll.resize(1400, 950);
-    scroll.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&scroll));
-    w.nameEdit->setText("2P");
-    shown_->fileAnswers.push_back(testData(kLt));
-    w.loadImage();
+    QVERIFY(ShowExposed(scroll, 1400, 950));
+    openLtFrame(w, *shown_);
     w.timeEdit->setText("21:3");
     QVERIFY(!w.onDateTime());
     // No comet marker before a date/time check passes.
@@ -408,12 +404,8 @@ void TestCcdWindow::apertureEditRedrawsTheComet()
 {
     ScrollCCD scroll;
     CCD& w = *scroll.w;
-    scroll.resize(1400, 950);
-    scroll.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&scroll));
-    w.nameEdit->setText("2P");
-    shown_->fileAnswers.push_back(testData(kLt));
-    w.loadImage();
+    QVERIFY(ShowExposed(scroll, 1400, 950));
+    openLtFrame(w, *shown_);
     w.dateEdit->setText("2024/09/15");
     w.timeEdit->setText("00:10");
     QVERIFY(w.onDateTime());
@@ -436,9 +428,7 @@ void TestCcdWindow::processNamesAMissingMagMethod()
 {
     ScrollCCD scroll;
     CCD& w = *scroll.w;
-    w.nameEdit->setText("2P");
-    shown_->fileAnswers.push_back(testData(kLt));
-    w.loadImage();
+    openLtFrame(w, *shown_);
     w.dateEdit->setText("2024/09/15");
     w.timeEdit->setText("00:10");
     QVERIFY(w.onDateTime());

@@ -202,10 +202,8 @@ void TestVisualWindow::layoutAndStartTexts()
 void TestVisualWindow::wholeObservationOfNeowise()
 {
     ScrollVisual scroll;
-    scroll.resize(1300, 760);
-    scroll.show();
     Visual& w = *scroll.w;
-    QVERIFY(QTest::qWaitForWindowExposed(&scroll));
+    QVERIFY(ShowExposed(scroll, 1300, 760));
     startObservation(*shown_, w, "2020/07/20", "20:30");
 
     // The chart: parameters, one Tycho-2 request, the information labels.
@@ -362,10 +360,8 @@ void TestVisualWindow::newObservationRefusesUnknownComet()
 void TestVisualWindow::unpickWithShift()
 {
     ScrollVisual scroll;
-    scroll.resize(1300, 760);
-    scroll.show();
     Visual& w = *scroll.w;
-    QVERIFY(QTest::qWaitForWindowExposed(&scroll));
+    QVERIFY(ShowExposed(scroll, 1300, 760));
     startObservation(*shown_, w, "2020/07/20", "20:30");
     w.measureCombo->setCurrentText("Measure Stars");
     pick(*shown_, w, 0, "-2");
@@ -397,9 +393,7 @@ void TestVisualWindow::unpickWithShift()
 void TestVisualWindow::unpickAfterStarDialogEdit()
 {
     Visual w;
-    w.resize(1300, 760);
-    w.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QVERIFY(ShowExposed(w, 1300, 760));
     startObservation(*shown_, w, "2020/07/20", "20:30");
     w.measureCombo->setCurrentText("Measure Stars");
     pick(*shown_, w, 0, "-2");
@@ -443,9 +437,7 @@ void TestVisualWindow::unpickAfterStarDialogEdit()
 void TestVisualWindow::noStarNearTheClick()
 {
     Visual w;
-    w.resize(1300, 760);
-    w.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QVERIFY(ShowExposed(w, 1300, 760));
     startObservation(*shown_, w, "2020/07/20", "20:30");
     w.measureCombo->setCurrentText("Measure Stars");
     rightClick(w, kNamed[0].x + 60, kNamed[0].y + 60);
@@ -468,9 +460,7 @@ void TestVisualWindow::noStarNearTheClick()
 void TestVisualWindow::thirdComaClickStartsAgain()
 {
     Visual w;
-    w.resize(1300, 760);
-    w.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QVERIFY(ShowExposed(w, 1300, 760));
     startObservation(*shown_, w, "2020/07/20", "20:30");
     ModalWatch watch([](QWidget* modal) { ClickButton(modal, "Input Coma Again"); });
     rightClick(w, 1000, 700);
@@ -513,9 +503,7 @@ void TestVisualWindow::mapParametersDialog()
 void TestVisualWindow::mapParametersRedrawChart()
 {
     Visual w;
-    w.resize(1300, 760);
-    w.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QVERIFY(ShowExposed(w, 1300, 760));
     startObservation(*shown_, w, "2020/07/20", "20:30");
     QCOMPARE(server_->requestCount(), 1);
     const QStringList before = w.mapparam;
@@ -561,9 +549,7 @@ void TestVisualWindow::equipmentErrorGivesNoChart()
 void TestVisualWindow::clicksWithoutAChartDoNothing()
 {
     Visual w;
-    w.resize(1300, 760);
-    w.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QVERIFY(ShowExposed(w, 1300, 760));
     for (const char* measure : { "Measure Coma", "Measure Tail", "Measure Stars" }) {
         w.measureCombo->setCurrentText(measure);
         rightClick(w, 1024, 768);
@@ -579,9 +565,7 @@ void TestVisualWindow::clicksWithoutAChartDoNothing()
 void TestVisualWindow::squarePixelsAndDiscsThatGrowWithZoom()
 {
     Visual w;
-    w.resize(1300, 760);
-    w.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QVERIFY(ShowExposed(w, 1300, 760));
     startObservation(*shown_, w, "2020/07/20", "20:30");
     QCustomPlot* c = w.map->canvas;
     auto scales = [c] {
@@ -631,9 +615,7 @@ void TestVisualWindow::squarePixelsAndDiscsThatGrowWithZoom()
 void TestVisualWindow::newObservationStartsAfresh()
 {
     Visual w;
-    w.resize(1300, 760);
-    w.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QVERIFY(ShowExposed(w, 1300, 760));
     startObservation(*shown_, w, "2020/07/20", "20:30");
     w.measureCombo->setCurrentText("Measure Stars");
     pick(*shown_, w, 0, "-2");
@@ -688,9 +670,7 @@ void TestVisualWindow::processRefusals()
     QFETCH(QString, title);
     QFETCH(QString, text);
     Visual w;
-    w.resize(1300, 760);
-    w.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QVERIFY(ShowExposed(w, 1300, 760));
     startObservation(*shown_, w, "2020/07/20", "20:30");
     w.measureCombo->setCurrentText("Measure Stars");
     pick(*shown_, w, 0, change == "fainter" ? "2" : "-2");

@@ -1,5 +1,6 @@
 #include "ccd/photometry.h"
 
+#include "ccd/median.h"
 #include "common/numtext.h"
 #include "orbcore/orbcore.h"
 
@@ -131,17 +132,6 @@ bool plainSum(const ApertureWeights& w, const ImageArray& image, double sky, dou
     return true;
 }
 
-double medianOf(std::vector<double>& v)
-{
-    const std::size_t n = v.size();
-    const auto mid = v.begin() + std::ptrdiff_t(n / 2);
-    std::nth_element(v.begin(), mid, v.end());
-    const double upper = *mid;
-    if (n % 2)
-        return upper;
-    return (*std::max_element(v.begin(), mid) + upper) / 2.0;
-}
-
 } // namespace
 
 PhotomResult Photometry(
@@ -267,7 +257,7 @@ double filtered(RingPass& pass, double cut)
         return pass.plain;
     thread_local std::vector<double> sorted;
     sorted.assign(pass.u.begin(), pass.u.end());
-    const double m = medianOf(sorted);
+    const double m = MedianOf(sorted);
     if (!(m > 0.0))
         return pass.plain;
     const double limit = m * (1.0 + cut / 100.0);

@@ -1,5 +1,6 @@
 #include "ccd/skybackground.h"
 
+#include "ccd/median.h"
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -30,17 +31,6 @@ double percentileOf(std::vector<float>& v, double p)
         return a;
     const double b = *std::min_element(at + 1, v.end());
     return a + frac * (b - a);
-}
-
-double medianOf(std::vector<float>& v)
-{
-    const std::size_t n = v.size();
-    const auto mid = v.begin() + std::ptrdiff_t(n / 2);
-    std::nth_element(v.begin(), mid, v.end());
-    const double upper = *mid;
-    if (n % 2)
-        return upper;
-    return (double(*std::max_element(v.begin(), mid)) + upper) / 2.0;
 }
 
 } // namespace
@@ -81,7 +71,7 @@ std::optional<SkyBackground> BackgroundSky(const ImageArray& image, double x, do
     if (ring.empty())
         return std::nullopt;
     SkyBackground s;
-    s.sky = medianOf(ring);
+    s.sky = MedianOf(ring);
     s.innerCol = ic0;
     s.innerRow = ir0;
     s.outerCol = oc0;

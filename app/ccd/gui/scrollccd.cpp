@@ -24,6 +24,7 @@
 #include "ephemeris/ephem.h"
 #include "ephemeris/inputerror.h"
 #include "stars/stardata.h"
+#include "visual/cometcheck.h"
 #include "visual/gui/infolabels.h"
 #include "visual/gui/obsoutput.h"
 #include "visual/gui/stardialog.h"
@@ -197,11 +198,8 @@ bool CCD::lookupComet(const QString& answer)
     const QString comet = answer.trimmed();
     if (comet.isEmpty())
         return false;
-    if (loadcometid(comet).isEmpty()) {
-        InfoDialog(1, QStringLiteral("Comet error"),
-            QStringLiteral("Elements not found! Add this comet first."));
+    if (!CometHasElements(comet))
         return false;
-    }
     nameEdit->setText(comet);
     return true;
 }
@@ -218,11 +216,8 @@ void CCD::button_click_new()
     if (!answer || answer->trimmed().isEmpty())
         return;
     const QString comet = answer->trimmed();
-    if (loadcometid(comet).isEmpty()) {
-        InfoDialog(1, QStringLiteral("Comet error"),
-            QStringLiteral("Elements not found! Add this comet first."));
+    if (!CometHasElements(comet))
         return;
-    }
     for (QLineEdit* e : { timeEdit, framesEdit, expEdit, comaEdit, tailEdit, paEdit, limitEdit })
         e->clear();
     for (QComboBox* c : { filterCombo, sourceCombo, binCombo, measureCombo, extinctionCombo })

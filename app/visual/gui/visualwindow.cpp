@@ -9,6 +9,7 @@
 #include "config/settingsfile.h"
 #include "config/sitelocation.h"
 #include "ephemeris/ephem.h"
+#include "visual/cometcheck.h"
 #include "visual/gui/infolabels.h"
 #include "visual/gui/mapdialog.h"
 #include "visual/gui/obsoutput.h"
@@ -149,11 +150,8 @@ void Visual::button_click_new()
     const QString comet = answer->trimmed();
     if (comet.isEmpty())
         return;
-    if (loadcometid(comet).isEmpty()) {
-        InfoDialog(1, QStringLiteral("Comet error"),
-            QStringLiteral("Elements not found! Add this comet first."));
+    if (!CometHasElements(comet))
         return;
-    }
     nameEdit->setText(comet);
     for (QLineEdit* e : { timeEdit, comaEdit, tailEdit, paEdit })
         e->clear();

@@ -1,5 +1,6 @@
 #include "ccd/fitsread.h"
 #include "ccd/imagestats.h"
+#include "support/percentile.h"
 #include "support/workdir.h"
 
 #include <algorithm>
@@ -10,21 +11,10 @@
 
 namespace {
 
-// Straightforward reference: full sort, linear interpolation at p/100*(n-1).
-double sortedPercentile(std::vector<double> v, double p)
-{
-    std::sort(v.begin(), v.end());
-    const double pos = p / 100.0 * double(v.size() - 1);
-    const std::size_t k = std::size_t(std::floor(pos));
-    if (k + 1 >= v.size())
-        return v.back();
-    return v[k] + (v[k + 1] - v[k]) * (pos - double(k));
-}
-
 ImageStatistics reference(const std::vector<double>& finite)
 {
     ImageStatistics s;
-    const double threshold = sortedPercentile(finite, 60);
+    const double threshold = SortedPercentile(finite, 60);
     double sum = 0;
     int n = 0;
     for (double v : finite)
@@ -34,9 +24,9 @@ ImageStatistics reference(const std::vector<double>& finite)
         }
     s.sky = sum / n;
     s.saturation = *std::max_element(finite.begin(), finite.end());
-    s.dmin = sortedPercentile(finite, 5);
-    s.dmax = sortedPercentile(finite, 99);
-    s.median = sortedPercentile(finite, 50);
+    s.dmin = SortedPercentile(finite, 5);
+    s.dmax = SortedPercentile(finite, 99);
+    s.median = SortedPercentile(finite, 50);
     return s;
 }
 
@@ -151,7 +141,7 @@ TEST(ImageStats, RankSelectionOnLargeInputsAgainstFullSort)
         for (std::size_t i = 0; i < ranks.size(); ++i)
             EXPECT_EQ(got[i], sorted[ranks[i]]) << "rank " << ranks[i];
         for (double p : { 5.0, 50.0, 60.0, 99.0 })
-            EXPECT_DOUBLE_EQ(Percentiles(v, { p })[0], sortedPercentile(finite, p)) << p;
+            EXPECT_DOUBLE_EQ(Percentiles(v, { p })[0], SortedPercentile(finite, p)) << p;
     }
 }
 
@@ -226,6 +216,6 @@ TEST(ImageStats, SameNumbersAsAFullSortOnRandomImages)
         // The sky is a mean of float pixels, summed in float blocks: float precision.
         EXPECT_NEAR(got.sky, want.sky, 1e-6 * std::max(1.0, std::fabs(want.sky)));
         for (double p : { 0.0, 5.0, 37.5, 50.0, 60.0, 99.0, 100.0 })
-            EXPECT_EQ(Percentiles(v, { p })[0], sortedPercentile(finite, p)) << p;
+            EXPECT_EQ(Percentiles(v, { p })[0], SortedPercentile(finite, p)) << p;
     }
 }

@@ -2,6 +2,7 @@
 #include "ccd/centroid.h"
 #include "ccd/fitsread.h"
 #include "ccd/skybackground.h"
+#include "support/percentile.h"
 #include "support/workdir.h"
 
 #include <cmath>
@@ -9,16 +10,6 @@
 #include <random>
 
 namespace {
-
-double sortedPercentile(std::vector<double> v, double p)
-{
-    std::sort(v.begin(), v.end());
-    const double pos = p / 100.0 * double(v.size() - 1);
-    const std::size_t k = std::size_t(std::floor(pos));
-    if (k + 1 >= v.size())
-        return v.back();
-    return v[k] + (v[k + 1] - v[k]) * (pos - double(k));
-}
 
 // The estimator by full sorting: outer box minus inner box, values not above
 // the 60th percentile of the whole outer box, their median.
@@ -35,12 +26,12 @@ double referenceSky(const ImageArray& image, int x, int y, double rad)
             if (std::abs(row - y) > d1 || std::abs(col - x) > d1)
                 ring.push_back(v);
         }
-    const double p60 = sortedPercentile(all, 60);
+    const double p60 = SortedPercentile(all, 60);
     std::vector<double> kept;
     for (double v : ring)
         if (v <= p60)
             kept.push_back(v);
-    return sortedPercentile(kept, 50);
+    return SortedPercentile(kept, 50);
 }
 
 struct Star {

@@ -6,6 +6,10 @@
 std::optional<ObsCircumstances> CircumstancesAt(const SiteLocation& site, const QString& comet,
     const QString& date, const QString& time, SkyPlace* j2000)
 {
+    if (!site.error.isEmpty()) {
+        InfoDialog(1, QStringLiteral("Input error"), site.error);
+        return std::nullopt;
+    }
     try {
         const ObsCircumstances c = CometObsInf(comet, date, time, site.lon, site.lat, site.elev);
         if (j2000)

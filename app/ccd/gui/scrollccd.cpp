@@ -524,6 +524,10 @@ void CCD::button_click_stars()
     }
     const SettingsData s = ReadSettings();
     const SiteLocation site = SelectedSite(s);
+    if (!site.error.isEmpty()) {
+        InfoDialog(1, QStringLiteral("Input error"), site.error);
+        return;
+    }
     StarDialog dialog(QStringLiteral("ccd"), int(session.refstars.size()), nameEdit->text(),
         dateEdit->text(), timeEdit->text(), extinctionCombo->currentText(), site.lon, site.lat,
         site.elev, session.refstars, this);

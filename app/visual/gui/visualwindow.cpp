@@ -361,6 +361,10 @@ void Visual::askNextMeasure(VisMeasure::After after)
 void Visual::button_click_stars()
 {
     const SiteLocation site = SelectedSite(ReadSettings());
+    if (!site.error.isEmpty()) {
+        InfoDialog(1, QStringLiteral("Input error"), site.error);
+        return;
+    }
     const RefStars before = picks.refstars();
     StarDialog dialog(QString(), int(before.size()), nameEdit->text(), dateEdit->text(),
         timeEdit->text(), extinctionCombo->currentText(), site.lon, site.lat, site.elev, before,

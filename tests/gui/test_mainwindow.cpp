@@ -494,8 +494,8 @@ void TestMainWindow::iconsFallBackToResources()
     QCOMPARE(IconPath("./icons/telescope.png", "telescope.png"), QString(":/icons/telescope.png"));
     for (const char* name : { "telescope.png", "camera.png", "obsplanner.png", "analysis.png",
              "settings.png", "comet.png" })
-        QVERIFY2(!LoadIcon(name).isNull(), name);
-    QVERIFY(!LoadExitIcon().isNull());
+        QVERIFY2(!LoadIcon(name).pixmap(48, 48).isNull(), name); // the picture itself is there
+    QVERIFY(!LoadExitIcon().pixmap(48, 48).isNull());
     work.write("icons/telescope.png", "x");
     QCOMPARE(IconPath("./icons/telescope.png", "telescope.png"), QString("./icons/telescope.png"));
 }

@@ -95,7 +95,7 @@ void BM_EphemGenWholeList4Weeks(benchmark::State& state)
     state.counters["lines"] = static_cast<double>(rows);
     state.counters["CometData_bytes"] = static_cast<double>(files.cometDataBytes);
 }
-BENCHMARK(BM_EphemGenWholeList4Weeks)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EphemGenWholeList4Weeks)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_NightDiagramData(benchmark::State& state)
 {
@@ -118,6 +118,6 @@ void BM_NightDiagramData(benchmark::State& state)
     }
     state.counters["points"] = static_cast<double>(points);
 }
-BENCHMARK(BM_NightDiagramData)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NightDiagramData)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace

@@ -43,10 +43,16 @@ namespace {
         double z;
     };
 
-    Horizon horizonOf(const FixedBody& b, double siderealTime)
+    // The hour angle (rad) as the altitude takes it: -3 pi < h < pi.
+    double rawHourAngle(const FixedBody& b, double siderealTime)
     {
         const double q = (siderealTime - b.ra + 12) / 24;
-        const double h = rad(((q - truncate(q)) * 24 - 12) * 15);
+        return rad(((q - truncate(q)) * 24 - 12) * 15);
+    }
+
+    Horizon horizonOf(const FixedBody& b, double siderealTime)
+    {
+        const double h = rawHourAngle(b, siderealTime);
         const double cosH = std::cos(h);
         return { b.sinLat * cosH * b.cosDec - b.cosLat * b.sinDec, std::sin(h) * b.cosDec,
             b.sinLat * b.sinDec + b.cosLat * cosH * b.cosDec };
@@ -75,6 +81,26 @@ AzAlt objaltaaz(double siderealTime, double ra, double dec, double latitude)
 double objalt(const FixedBody& body, double siderealTime)
 {
     return refractedAltitude(horizonOf(body, siderealTime));
+}
+
+double hourAngle(const FixedBody& body, double siderealTime)
+{
+    return std::remainder(rawHourAngle(body, siderealTime), twoPi);
+}
+
+double hourAngleReach(const FixedBody& body, double floor)
+{
+    // sin(alt) = sinLat sinDec + cosLat cosDec cos(H): below `floor` exactly
+    // where cos(H) is below c.
+    const double spread = body.cosLat * body.cosDec;
+    if (!(spread > 0))
+        return 2 * pi; // at a pole the altitude does not change with H
+    const double c = (std::sin(rad(floor)) - body.sinLat * body.sinDec) / spread;
+    if (c > 1)
+        return -1;
+    if (!(c > -1))
+        return 2 * pi;
+    return std::acos(c);
 }
 
 Crossings riseset(double sunLongitude, double ra, double dec, double longitude, double latitude,

@@ -196,6 +196,17 @@ FixedBody fixedbody(double ra, double dec, double latitude);
    cosines of declination and latitude not taken again. */
 double objalt(const FixedBody& body, double siderealTime);
 
+/* The hour angle (rad, -pi to pi) of a prepared body at local sidereal time
+   (h, any value), as objalt takes it. */
+double hourAngle(const FixedBody& body, double siderealTime);
+
+/* How far from the meridian (rad) the hour angle of a prepared body goes
+   before its true altitude falls below `floor` (deg): at every |hour angle|
+   beyond the result it stands lower. -1 when it stands lower at every hour
+   angle; more than pi when never (also at a pole, where the altitude does
+   not change). */
+double hourAngleReach(const FixedBody& body, double floor);
+
 /* UT hours at which a body at RA (h), Dec (deg) stands depression (deg)
    below the horizon, for the Sun's ecliptic longitude (rad), east longitude
    and latitude (deg). Not reduced to 0-24; equal values mean no crossing. */

@@ -2,6 +2,9 @@
 
 #include "catalogue/cataloguefiles.h"
 #include "catalogue/designation.h"
+#include "common/parallel.h"
+
+#include <vector>
 
 namespace {
 
@@ -16,11 +19,13 @@ QString lineDesignation(const QString& line)
 
 QHash<QString, QStringList> byDesignation(const QStringList& lines)
 {
+    // The designations are read side by side, then grouped in file order.
+    std::vector<QString> designations(lines.size());
+    ForEachIndex(lines.size(), [&](qsizetype i) { designations[i] = lineDesignation(lines[i]); });
     QHash<QString, QStringList> groups;
-    for (const QString& line : lines) {
-        const QString destig = lineDesignation(line);
-        if (!destig.isEmpty())
-            groups[destig] << line;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (!designations[i].isEmpty())
+            groups[designations[i]] << lines[i];
     }
     return groups;
 }

@@ -58,6 +58,26 @@ Sun sunAt(double d)
     return { pos, orbcore::suncoords(pos.longitude, pos.distance) };
 }
 
+// The Sun of a day number; a table computes every comet at the same few
+// dates, so the most recent are kept (a pure function of d).
+Sun sunOfDay(double d)
+{
+    constexpr int size = 8;
+    thread_local double days[size];
+    thread_local Sun suns[size];
+    thread_local int used = 0;
+    thread_local int next = 0;
+    for (int i = 0; i < used; ++i)
+        if (days[i] == d)
+            return suns[i];
+    const Sun sun = sunAt(d);
+    days[next] = d;
+    suns[next] = sun;
+    next = (next + 1) % size;
+    used = std::min(used + 1, size);
+    return sun;
+}
+
 // The twilight limit (evening or morning) recomputed with the Sun of `d`.
 double twilightWith(double d, double longitude, double latitude, double depression, bool evening)
 {
@@ -149,13 +169,13 @@ void ephem::compute(const DateHour& when, unsigned parts, double longitude, doub
     const double perihelion = orbcore::jday(tyear, tmonth, tday, 0) - dayZero;
     const double jd = orbcore::jday(when.year, when.month, when.day, when.hour);
     const double d = jd - dayZero;
-    const Sun sun = sunAt(d);
+    const Sun sun = sunOfDay(d);
     if (!(parts & Comet))
         return;
 
-    // Position, distances and magnitude of the comet at day number dn with
-    // the Sun of that day; returns the Sun-comet and Earth-comet distances.
-    const auto place = [&](double dn, const Sun& s) {
+    // Position, distances and (when asked) magnitude of the comet at day
+    // number dn with the Sun of that day.
+    const auto place = [&](double dn, const Sun& s, bool magnitude) {
         const double nodeOfDate = node - nodeRate * (365.2422 * (epoch - 2000.0) - dn);
         const auto helio = orbcore::truear(q, e, dn - perihelion, peri, nodeOfDate, incl);
         const auto geo = orbcore::objradec(
@@ -164,9 +184,12 @@ void ephem::compute(const DateHour& when, unsigned parts, double longitude, doub
         de = geo.dec;
         r = helio.r;
         dist = geo.delta;
-        mag = h0 + 5.0 * std::log10(dist) + 2.5 * n * std::log10(r);
+        if (magnitude)
+            mag = h0 + 5.0 * std::log10(dist) + 2.5 * n * std::log10(r);
     };
-    place(d, sun);
+    // For the best time the comet is placed again below: here only its RA
+    // is needed.
+    place(d, sun, !(parts & Bestt));
 
     const double earthSun = sun.pos.distance;
     if (parts & Horizon) {
@@ -202,7 +225,7 @@ void ephem::compute(const DateHour& when, unsigned parts, double longitude, doub
             : orbcore::transit(reference, longitude, ra, hourOfDay(tz), hourOfDay(tv));
         // The comet at the best time, seen from the Earth of the best time.
         const double best = orbcore::jday(when.year, when.month, when.day, btime) - dayZero;
-        place(best, sunAt(best));
+        place(best, sunAt(best), true);
     }
 }
 

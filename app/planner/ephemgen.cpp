@@ -4,6 +4,7 @@
 #include "catalogue/comet.h"
 #include "catalogue/designation.h"
 #include "common/numtext.h"
+#include "common/parallel.h"
 #include "ephemeris/datetext.h"
 #include "ephemeris/ephem.h"
 #include "planner/plannercomets.h"
@@ -14,6 +15,7 @@
 #include <cstdio>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -209,7 +211,6 @@ QString EphemRowText(const EphemRow& row)
 EphemTable EphemGen(const PlannerSite& site, const PlannerLimits& limits, int interval, int steps,
     const QDateTime& start, const QString& comets, const CatalogueSnapshot& catalogue)
 {
-    EphemTable table;
     QList<RowDate> dates;
     QList<QDateTime> choices;
     QDateTime d = start;
@@ -217,29 +218,46 @@ EphemTable EphemGen(const PlannerSite& site, const PlannerLimits& limits, int in
         dates << rowDate(d);
         choices << dates.last().choice;
     }
-    for (const PlannerComet& c : LoadPlannerComets(comets, catalogue)) {
-        if (c.entry.elements.isEmpty()) {
-            table.missing << c.destig;
-            continue;
+    // A comet's part of the table: its name, the header and its rows; the
+    // comets are independent of each other, so they are computed side by
+    // side and joined in list order.
+    struct Block {
+        QString text;
+        bool missing = false; // no element set, or one that cannot be read
+    };
+    const QStringList designations = PlannerDesignations(comets, catalogue);
+    std::vector<Block> blocks(designations.size());
+    ForEachIndex(designations.size(), [&](qsizetype k) {
+        Block& block = blocks[k];
+        comet entry;
+        entry.LoadComet(designations[k], catalogue);
+        if (entry.elements.isEmpty()) {
+            block.missing = true;
+            return;
         }
-        bool headerWritten = false;
-        bool unreadable = false;
         ReadSet set;
-        const QList<FoundElements> found = c.entry.FindElements(choices);
+        const QList<FoundElements> found = entry.FindElements(choices);
         for (qsizetype i = 0; i < dates.size(); ++i) {
             const EphemRow row = rowFor(found[i], dates[i], site, limits, set);
             if (row.outcome == RowOutcome::NoElements)
-                unreadable = true;
+                block.missing = true;
             if (row.outcome != RowOutcome::Row)
                 continue;
-            if (!headerWritten) {
-                table.text += u'\n' + row.name + u'\n' + EphemHeader();
-                headerWritten = true;
-            }
-            table.text += EphemRowText(row);
+            if (block.text.isEmpty())
+                block.text += u'\n' + row.name + u'\n' + EphemHeader();
+            block.text += EphemRowText(row);
         }
-        if (unreadable)
-            table.missing << c.destig;
+    });
+
+    EphemTable table;
+    qsizetype size = 0;
+    for (const Block& block : blocks)
+        size += block.text.size();
+    table.text.reserve(size);
+    for (std::size_t k = 0; k < blocks.size(); ++k) {
+        table.text += blocks[k].text;
+        if (blocks[k].missing)
+            table.missing << designations[k];
     }
     return table;
 }
@@ -253,17 +271,30 @@ EphemTable EphemGen(const PlannerSite& site, const PlannerLimits& limits, int in
 QList<SkyComet> PlotGen(const PlannerSite& site, const PlannerLimits& limits, const QDateTime& date,
     const QString& comets, const CatalogueSnapshot& catalogue, QStringList* missing)
 {
-    QList<SkyComet> sky;
     const RowDate day = rowDate(date);
-    for (const PlannerComet& c : LoadPlannerComets(comets, catalogue)) {
+    struct Place {
+        std::optional<SkyComet> sky;
+        bool unreadable = false;
+    };
+    const QStringList designations = PlannerDesignations(comets, catalogue);
+    std::vector<Place> places(designations.size());
+    ForEachIndex(designations.size(), [&](qsizetype k) {
+        comet entry;
+        entry.LoadComet(designations[k], catalogue);
         ReadSet set;
-        const EphemRow row = rowFor(c.entry.FindElements(day.choice), day, site, limits, set);
-        if (row.outcome == RowOutcome::NoElements && missing)
-            *missing << c.destig;
+        const EphemRow row = rowFor(entry.FindElements(day.choice), day, site, limits, set);
+        places[k].unreadable = row.outcome == RowOutcome::NoElements;
         if (row.outcome != RowOutcome::Row)
-            continue;
+            return;
         const QString destig = DestigFromName(row.name);
-        sky << SkyComet { destig.isEmpty() ? c.destig : destig, row.ra, row.de };
+        places[k].sky = SkyComet { destig.isEmpty() ? designations[k] : destig, row.ra, row.de };
+    });
+    QList<SkyComet> sky;
+    for (std::size_t k = 0; k < places.size(); ++k) {
+        if (places[k].unreadable && missing)
+            *missing << designations[k];
+        if (places[k].sky)
+            sky << *places[k].sky;
     }
     return sky;
 }

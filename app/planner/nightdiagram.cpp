@@ -1,6 +1,7 @@
 #include "planner/nightdiagram.h"
 
 #include "common/numtext.h"
+#include "common/parallel.h"
 #include "ephemeris/ephem.h"
 #include "orbcore/orbcore.h"
 
@@ -8,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -70,7 +72,6 @@ NightTimes GenerateTimes(
 QList<DiagCurve> DiagPlotList(int year, int month, int day, double longitude, double latitude,
     double offset, const NightTimes& night, const QList<SkyComet>& comets, int width, int height)
 {
-    QList<DiagCurve> curves;
     const double length = night.elapsed[7];
     const double sunset = night.times[0];
     const int hh = static_cast<int>(sunset);
@@ -82,23 +83,31 @@ QList<DiagCurve> DiagPlotList(int year, int month, int day, double longitude, do
         longitude, orbcore::jday(ut.date().year(), ut.date().month(), ut.date().day(), utHour))
                             .lst;
     const double step = length / width / kSolarToSidereal; // sidereal hours per column
-    for (const SkyComet& c : comets) {
-        DiagCurve curve { c.destig, {}, {} };
-        if (length > 0) {
-            const orbcore::FixedBody body = orbcore::fixedbody(c.ra, c.de, latitude);
-            double lst = lst0;
-            for (int j = 0; j < width; ++j) {
-                lst += step;
-                const double alt = orbcore::objalt(body, lst);
-                if (alt > 0) {
-                    curve.x << j + 1;
-                    curve.y << (90.0 - alt) * height / 90.0;
-                }
+    std::vector<DiagCurve> curves(comets.size());
+    ForEachIndex(comets.size(), [&](qsizetype k) {
+        const SkyComet& c = comets[k];
+        DiagCurve& curve = curves[k];
+        curve.destig = c.destig;
+        if (!(length > 0))
+            return;
+        const orbcore::FixedBody body = orbcore::fixedbody(c.ra, c.de, latitude);
+        // Refraction is added above -20 deg only: where the comet stands
+        // lower than -21 deg it cannot reach the picture, and its altitude
+        // is not taken.
+        const double reach = orbcore::hourAngleReach(body, -21.0);
+        double lst = lst0;
+        for (int j = 0; j < width; ++j) {
+            lst += step;
+            if (std::abs(orbcore::hourAngle(body, lst)) > reach)
+                continue;
+            const double alt = orbcore::objalt(body, lst);
+            if (alt > 0) {
+                curve.x << j + 1;
+                curve.y << (90.0 - alt) * height / 90.0;
             }
         }
-        curves << curve;
-    }
-    return curves;
+    });
+    return QList<DiagCurve>(curves.begin(), curves.end());
 }
 
 DiagPicture GenerateDiag(const NightTimes& night, int width, int height)

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <numbers>
 
 namespace {
 
@@ -89,6 +90,55 @@ TEST(Objalt, TheAltitudeOfObjaltaazBitForBit)
         const double alt = orbcore::objalt(orbcore::fixedbody(0, dec, 90), 0);
         EXPECT_EQ(std::memcmp(&alt, &expected, sizeof alt), 0) << dec;
     }
+}
+
+// The night diagram skips the columns beyond the reach of -21 deg: there the
+// altitude objalt gives must be lower, and inside the reach the body must
+// stand at least that high, over the sky, both poles and sidereal times of
+// any sign.
+TEST(HourAngleReach, BoundsTheAltitude)
+{
+    constexpr double floor = -21.0;
+    int beyond = 0, inside = 0;
+    for (double latitude : { -90.0, -50.08, -1e-9, 0.0, 21.31, 50.08, 78.9, 90.0 }) {
+        for (double dec : { -89.9, -69.0, -60.0, -25.0, -0.3, 0.0, 12.5, 45.0, 89.99 }) {
+            for (double ra : { 0.0, 5.25, 12.0, 23.999 }) {
+                const orbcore::FixedBody body = orbcore::fixedbody(ra, dec, latitude);
+                const double reach = orbcore::hourAngleReach(body, floor);
+                for (double lst = -30.0; lst < 50.0; lst += 0.0731) {
+                    const double h = orbcore::hourAngle(body, lst);
+                    ASSERT_LE(std::abs(h), std::numbers::pi);
+                    const double alt = orbcore::objalt(body, lst);
+                    if (std::abs(h) > reach) {
+                        ++beyond;
+                        ASSERT_LT(alt, floor + 1e-9) << "lst " << lst << " ra " << ra << " dec "
+                                                     << dec << " lat " << latitude;
+                    } else if (std::abs(h) < reach - 1e-6) {
+                        ++inside;
+                        ASSERT_GT(alt, floor - 1e-9) << "lst " << lst << " ra " << ra << " dec "
+                                                     << dec << " lat " << latitude;
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_GT(beyond, 0);
+    EXPECT_GT(inside, 0);
+}
+
+TEST(HourAngleReach, NeverAndAlways)
+{
+    // From 50 deg north a body at -69 deg never rises above -21 deg (-9 at
+    // best), a body at +60 never sinks below it (+20 at worst).
+    EXPECT_EQ(orbcore::hourAngleReach(orbcore::fixedbody(3, -69, 50), -21), -1.0);
+    EXPECT_GT(orbcore::hourAngleReach(orbcore::fixedbody(3, 60, 50), -21), std::numbers::pi);
+    // At the pole the altitude is the declination at every hour angle.
+    EXPECT_EQ(orbcore::hourAngleReach(orbcore::fixedbody(3, -30, 90), -21), -1.0);
+    EXPECT_GT(orbcore::hourAngleReach(orbcore::fixedbody(3, -20, 90), -21), std::numbers::pi);
+    // On the equator a body on the celestial equator is at -21 deg 111 deg
+    // from the meridian.
+    EXPECT_NEAR(orbcore::hourAngleReach(orbcore::fixedbody(3, 0, 0), -21),
+        (90.0 + 21.0) * std::numbers::pi / 180.0, 1e-12);
 }
 
 TEST(Riseset, SunAtTheEquinoxFromTheEquator)

@@ -50,30 +50,29 @@ namespace {
         return sign * ea;
     }
 
-    Anomaly ellipse(double q, double e, double t)
+    Anomaly ellipse(const Orbit& o, double t)
     {
-        const double a = q / (1 - e);
-        const double ea = eccentricAnomaly(t * gaussK / std::pow(a, 1.5), e);
-        const double x = a * (std::cos(ea) - e);
-        const double y = a * std::sqrt(1 - e * e) * std::sin(ea);
+        const double ea = eccentricAnomaly(t * gaussK / o.scale, o.e);
+        const double x = o.axis * (std::cos(ea) - o.e);
+        const double y = o.axis * o.minor * std::sin(ea);
         return { std::sqrt(x * x + y * y), std::atan2(y, x) };
     }
 
-    Anomaly parabola(double q, double t)
+    Anomaly parabola(const Orbit& o, double t)
     {
-        const double w = 1.5 * gaussK / std::sqrt(2.0) * t / std::pow(q, 1.5);
+        const double w = 1.5 * gaussK / std::sqrt(2.0) * t / o.scale;
         const double b = std::sqrt(w * w + 1);
         const double s = std::cbrt(w + b) - std::cbrt(b - w);
-        return { q * (1 + s * s), 2 * std::atan(s) };
+        return { o.q * (1 + s * s), 2 * std::atan(s) };
     }
 
-    Anomaly nearParabola(double q, double e, double t)
+    Anomaly nearParabola(const Orbit& o, double t)
     {
-        const double w = 0.75 * gaussK * t * std::sqrt((1 + e) / (q * q * q));
+        const double w = 0.75 * gaussK * t * o.scale;
         const double b = std::sqrt(1 + w * w);
         const double s = std::cbrt(b + w) - std::cbrt(b - w);
         const double s2 = s * s;
-        const double f = (1 - e) / (1 + e);
+        const double f = o.minor;
         const double c = s2 / (1 + s2);
         const double h = f * c;
         const double g = h * c;
@@ -86,7 +85,7 @@ namespace {
         // The distance follows from the corrected anomaly, r = q(1+e)/(1+e cos v).
         // With the uncorrected s it would be off by up to a few parts in a
         // thousand within this branch and jump at both of its limits.
-        return { q * (1 + w2 * w2) / (1 + f * w2 * w2), 2 * std::atan(w2) };
+        return { o.q * (1 + w2 * w2) / (1 + f * w2 * w2), 2 * std::atan(w2) };
     }
 
     // Hyperbolic anomaly H with e sinh H - H = m. For m >= 0 the function is
@@ -109,42 +108,79 @@ namespace {
         return sign * h;
     }
 
-    Anomaly hyperbola(double q, double e, double t)
+    Anomaly hyperbola(const Orbit& o, double t)
     {
-        const double a = q / (e - 1); // semi-major axis, taken positive
-        const double h = hyperbolicAnomaly(t * gaussK / std::pow(a, 1.5), e);
-        const double x = a * (e - std::cosh(h));
-        const double y = a * std::sqrt(e * e - 1) * std::sinh(h);
+        const double h = hyperbolicAnomaly(t * gaussK / o.scale, o.e);
+        const double x = o.axis * (o.e - std::cosh(h));
+        const double y = o.axis * o.minor * std::sinh(h);
         return { std::sqrt(x * x + y * y), std::atan2(y, x) };
     }
 
-    Anomaly onOrbit(double q, double e, double t)
+    Anomaly onOrbit(const Orbit& o, double t)
     {
-        if (e < ellipseLimit)
-            return ellipse(q, e, t);
-        if (e == 1)
-            return parabola(q, t);
-        if (e > seriesLimit)
-            return hyperbola(q, e, t);
-        if (e >= ellipseLimit)
-            return nearParabola(q, e, t);
+        switch (o.kind) {
+        case Orbit::Ellipse:
+            return ellipse(o, t);
+        case Orbit::Parabola:
+            return parabola(o, t);
+        case Orbit::NearParabola:
+            return nearParabola(o, t);
+        case Orbit::Hyperbola:
+            return hyperbola(o, t);
+        case Orbit::Undefined:
+            break;
+        }
         return { 0, 0 }; // e is not a number
     }
 
 } // namespace
 
+Orbit orbit(double q, double e, double w, double incl)
+{
+    Orbit o {};
+    o.q = q;
+    o.e = e;
+    o.w = rad(w);
+    const double i = rad(incl);
+    o.sinI = std::sin(i);
+    o.cosI = std::cos(i);
+    if (e < ellipseLimit) {
+        o.kind = Orbit::Ellipse;
+        o.axis = q / (1 - e);
+        o.scale = std::pow(o.axis, 1.5);
+        o.minor = std::sqrt(1 - e * e);
+    } else if (e == 1) {
+        o.kind = Orbit::Parabola;
+        o.scale = std::pow(q, 1.5);
+    } else if (e > seriesLimit) {
+        o.kind = Orbit::Hyperbola;
+        o.axis = q / (e - 1); // semi-major axis, taken positive
+        o.scale = std::pow(o.axis, 1.5);
+        o.minor = std::sqrt(e * e - 1);
+    } else if (e >= ellipseLimit) {
+        o.kind = Orbit::NearParabola;
+        o.scale = std::sqrt((1 + e) / (q * q * q));
+        o.minor = (1 - e) / (1 + e);
+    } else {
+        o.kind = Orbit::Undefined;
+    }
+    return o;
+}
+
+HelioPosition truear(const Orbit& o, double t, double node)
+{
+    const Anomaly pos = onOrbit(o, t);
+    const double u = o.w + pos.v;
+    const double om = rad(node);
+    const double x = pos.r * (std::cos(om) * std::cos(u) - std::sin(om) * std::sin(u) * o.cosI);
+    const double y = pos.r * (std::sin(om) * std::cos(u) + std::cos(om) * std::sin(u) * o.cosI);
+    const double z = pos.r * std::sin(u) * o.sinI;
+    return { pos.r, std::atan2(y, x), std::atan2(z, std::sqrt(x * x + y * y)) };
+}
+
 HelioPosition truear(double q, double e, double t, double w, double node, double incl)
 {
-    const Anomaly pos = onOrbit(q, e, t);
-    const double u = rad(w) + pos.v;
-    const double om = rad(node);
-    const double i = rad(incl);
-    const double x
-        = pos.r * (std::cos(om) * std::cos(u) - std::sin(om) * std::sin(u) * std::cos(i));
-    const double y
-        = pos.r * (std::sin(om) * std::cos(u) + std::cos(om) * std::sin(u) * std::cos(i));
-    const double z = pos.r * std::sin(u) * std::sin(i);
-    return { pos.r, std::atan2(y, x), std::atan2(z, std::sqrt(x * x + y * y)) };
+    return truear(orbit(q, e, w, incl), t, node);
 }
 
 } // namespace orbcore

@@ -171,6 +171,26 @@ RaDec sunradec(double distance, double longitude, double obliquity);
    e NaN gives r = 0. */
 HelioPosition truear(double q, double e, double t, double w, double node, double incl);
 
+/* An orbit prepared for positions at many times: what truear computes from
+   q, e, w and incl (deg) alone. */
+struct Orbit {
+    enum Kind { Ellipse, Parabola, NearParabola, Hyperbola, Undefined };
+    Kind kind;
+    double q;
+    double e;
+    double w; /* rad */
+    double sinI;
+    double cosI;
+    double axis; /* semi-major axis (ellipse, hyperbola; taken positive) */
+    double scale; /* what time since perihelion is divided (multiplied for
+                     the series) by */
+    double minor; /* sqrt(|1 - e^2|); (1 - e)/(1 + e) for the series */
+};
+Orbit orbit(double q, double e, double w, double incl);
+
+/* truear on a prepared orbit, bit for bit the same position. */
+HelioPosition truear(const Orbit& orbit, double t, double node);
+
 /* Geocentric RA (h), Dec (deg) and distance (AU) of a body at heliocentric
    r (AU), ecliptic longitude and latitude (rad), with the Sun's ecliptic
    x, y (AU, from suncoords) and the obliquity (rad). */

@@ -10,6 +10,7 @@
 #include <algorithm>
 
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 namespace {
@@ -76,6 +77,23 @@ Sun sunOfDay(double d)
     next = (next + 1) % size;
     used = std::min(used + 1, size);
     return sun;
+}
+
+// The orbit prepared from the elements; a computation places the comet up
+// to twice and a table computes each comet again at its best time, so the
+// last orbit prepared is kept (a pure function of the elements).
+orbcore::Orbit preparedOrbit(double q, double e, double w, double incl)
+{
+    thread_local double made[4] = { std::numeric_limits<double>::quiet_NaN() };
+    thread_local orbcore::Orbit orbit {};
+    if (!(made[0] == q && made[1] == e && made[2] == w && made[3] == incl)) {
+        orbit = orbcore::orbit(q, e, w, incl);
+        made[0] = q;
+        made[1] = e;
+        made[2] = w;
+        made[3] = incl;
+    }
+    return orbit;
 }
 
 // The twilight limit (evening or morning) recomputed with the Sun of `d`.
@@ -172,12 +190,13 @@ void ephem::compute(const DateHour& when, unsigned parts, double longitude, doub
     const Sun sun = sunOfDay(d);
     if (!(parts & Comet))
         return;
+    const orbcore::Orbit orbit = preparedOrbit(q, e, peri, incl);
 
     // Position, distances and (when asked) magnitude of the comet at day
     // number dn with the Sun of that day.
     const auto place = [&](double dn, const Sun& s, bool magnitude) {
         const double nodeOfDate = node - nodeRate * (365.2422 * (epoch - 2000.0) - dn);
-        const auto helio = orbcore::truear(q, e, dn - perihelion, peri, nodeOfDate, incl);
+        const auto helio = orbcore::truear(orbit, dn - perihelion, nodeOfDate);
         const auto geo = orbcore::objradec(
             helio.r, helio.longitude, helio.latitude, s.xy.x, s.xy.y, s.pos.obliquity);
         ra = geo.ra;

@@ -2,7 +2,8 @@
 // ephemeris table of every comet for 4 weekly dates (files read inside the
 // loop, with a 1 MB CometData.dat and 200 MagParams.dat lines), and the
 // night diagram's data (the sky list, the night times, 50 curves and the
-// background).
+// background). The comets are computed on every core, so the times are
+// wall-clock times (the CPU column counts the calling thread only).
 #include "catalogue/cataloguefiles.h"
 #include "catalogue/cataloguesnapshot.h"
 #include "catalogue/designation.h"

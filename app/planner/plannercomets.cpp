@@ -39,14 +39,3 @@ QStringList PlannerDesignations(const QString& comets, const CatalogueSnapshot& 
     }
     return designations;
 }
-
-QList<PlannerComet> LoadPlannerComets(const QString& comets, const CatalogueSnapshot& catalogue)
-{
-    QList<PlannerComet> list;
-    for (const QString& destig : PlannerDesignations(comets, catalogue)) {
-        PlannerComet c { destig, {} };
-        c.entry.LoadComet(destig, catalogue);
-        list << c;
-    }
-    return list;
-}

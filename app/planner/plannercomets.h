@@ -1,11 +1,7 @@
 // The comets a planner action works on: every comet of the element list, or
-// the designations the observer typed, each loaded from catalogue files read
-// once for the whole action.
+// the designations the observer typed.
 #pragma once
 
-#include "catalogue/comet.h"
-
-#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -18,12 +14,3 @@ class CatalogueSnapshot;
 // between commas, trimmed, in the typed order (empty pieces ignored; a
 // piece is dropped only when it is one of those names whole).
 QStringList PlannerDesignations(const QString& comets, const CatalogueSnapshot& catalogue);
-
-// A comet of the list, loaded; `entry.elements` is empty when no catalogue
-// file knows the designation.
-struct PlannerComet {
-    QString destig;
-    comet entry;
-};
-
-QList<PlannerComet> LoadPlannerComets(const QString& comets, const CatalogueSnapshot& catalogue);

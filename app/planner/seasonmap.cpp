@@ -1,8 +1,11 @@
 #include "planner/seasonmap.h"
 
+#include "catalogue/comet.h"
+#include "common/parallel.h"
 #include "planner/plannercomets.h"
 
 #include <algorithm>
+#include <vector>
 
 SeasonMap SeasonMapFor(const PlannerSite& site, const PlannerLimits& limits, const QDateTime& start,
     const QString& comets, const CatalogueSnapshot& catalogue, int weeks)
@@ -10,21 +13,34 @@ SeasonMap SeasonMapFor(const PlannerSite& site, const PlannerLimits& limits, con
     SeasonMap map;
     for (int w = 0; w < weeks; ++w)
         map.dates << start.addDays(7 * w);
-    for (const PlannerComet& c : LoadPlannerComets(comets, catalogue)) {
-        SeasonRow row { c.destig, {} };
+    // Each comet's row on its own, side by side, then joined in list order.
+    struct Line {
+        SeasonRow row;
         bool seen = false;
-        bool unreadable = c.entry.elements.isEmpty();
-        if (!unreadable) {
-            for (const QDateTime& date : map.dates) {
-                row.cells << EphemRowFor(c.entry, date, site, limits);
-                seen = seen || row.cells.last().outcome == RowOutcome::Row;
-                unreadable = unreadable || row.cells.last().outcome == RowOutcome::NoElements;
-            }
+        bool unreadable = false;
+    };
+    const QStringList designations = PlannerDesignations(comets, catalogue);
+    std::vector<Line> lines(designations.size());
+    ForEachIndex(designations.size(), [&](qsizetype k) {
+        Line& line = lines[k];
+        line.row.destig = designations[k];
+        comet entry;
+        entry.LoadComet(designations[k], catalogue);
+        line.unreadable = entry.elements.isEmpty();
+        if (line.unreadable)
+            return;
+        for (const QDateTime& date : map.dates) {
+            line.row.cells << EphemRowFor(entry, date, site, limits);
+            line.seen = line.seen || line.row.cells.last().outcome == RowOutcome::Row;
+            line.unreadable
+                = line.unreadable || line.row.cells.last().outcome == RowOutcome::NoElements;
         }
-        if (unreadable)
-            map.missing << c.destig;
-        if (seen)
-            map.rows << row;
+    });
+    for (const Line& line : lines) {
+        if (line.unreadable)
+            map.missing << line.row.destig;
+        if (line.seen)
+            map.rows << line.row;
     }
     return map;
 }

@@ -1,6 +1,7 @@
 // The season map: every coloured cell is the ephemeris row of its comet and
 // date; nights without darkness grey.
 #include "catalogue/cataloguesnapshot.h"
+#include "catalogue/comet.h"
 #include "planner/plannercomets.h"
 #include "planner/seasonmap.h"
 #include "plannertestdata.h"

@@ -5,6 +5,7 @@
 namespace {
 
 constexpr int kCardLength = 80;
+constexpr int kMaxAxes = 99;
 
 // Whether a card is damaged: a value card (value indicator "= " in columns
 // 9-10) with a keyword of other characters than the standard's (A-Z, 0-9,
@@ -15,7 +16,8 @@ constexpr int kCardLength = 80;
 // wcslib's header parser is not safe against such cards: it carried an
 // unclosed string on into the next card past the end of its fields, and
 // read through a null pointer for SIP coefficients such as "9FK5 '" or a
-// card "BP_2_0  9 9.961" without "= ".
+// card "BP_2_0  9 9.961" without "= ". An axis count (NAXIS, WCSAXESa) that
+// is no whole number from 0 to 99 is damaged too.
 bool damagedCard(const QByteArray& card)
 {
     if (card.size() < 10 || card[8] != '=' || card[9] != ' ') {
@@ -31,7 +33,19 @@ bool damagedCard(const QByteArray& card)
         QStringLiteral("^ *(?:'(?:[^']|'')*'|[TF]|[+-]?(?:\\d+\\.?\\d*|\\.\\d+)(?:[EeDd][+-]?\\d+)?"
                        "|\\( *[+-]?(?:\\d+\\.?\\d*|\\.\\d+)(?:[EeDd][+-]?\\d+)? *, *"
                        "[+-]?(?:\\d+\\.?\\d*|\\.\\d+)(?:[EeDd][+-]?\\d+)? *\\))? *(?:/.*)?$"));
-    return !value.match(QLatin1String(card.constData() + 10, card.size() - 10)).hasMatch();
+    if (!value.match(QLatin1String(card.constData() + 10, card.size() - 10)).hasMatch())
+        return true;
+    // wcslib allocates and fills square matrices as large as the axis count:
+    // "WCSAXES = 6831275" asks for gigabytes and minutes. A count is a whole
+    // number up to 99 (two-digit axis numbers).
+    const QByteArray key = card.left(8).trimmed();
+    if (key == "NAXIS" || key.startsWith("WCSAXES")) {
+        const qsizetype slash = card.indexOf('/', 10);
+        bool whole = false;
+        const int count = card.mid(10, slash < 0 ? -1 : slash - 10).trimmed().toInt(&whole);
+        return !whole || count < 0 || count > kMaxAxes;
+    }
+    return false;
 }
 
 QString padCard(QString card)

@@ -3,6 +3,7 @@
 #include "ccd/fitscards.h"
 #include "ccd/fitsread.h"
 #include "ccd/skycoords.h"
+#include "records/obsfiles.h"
 #include "support/workdir.h"
 
 #include <QFile>
@@ -54,7 +55,14 @@ INSTANTIATE_TEST_SUITE_P(Cards, HeaderTextCard,
         CardCase { "history_card", "HISTORY   flat-fielded", false },
         CardCase { "blank_key_card", "          a note", false },
         CardCase { "key_without_indicator", "BP_2_0  9 9.961", true },
-        CardCase { "key_alone", "NAXIS2", true }),
+        CardCase { "key_alone", "NAXIS2", true },
+        CardCase { "axes_two", "WCSAXES =                    2 / axes", false },
+        CardCase { "axes_largest", "NAXIS   =                   99", false },
+        CardCase { "axes_millions", "WCSAXES =              6831275 / n", true },
+        CardCase { "axes_alternate_huge", "WCSAXESB=                 7788", true },
+        CardCase { "axes_just_too_many", "NAXIS   =                  100", true },
+        CardCase { "axes_negative", "WCSAXES =                   -2", true },
+        CardCase { "axes_real", "WCSAXES =                  2.0", true }),
     [](const testing::TestParamInfo<CardCase>& info) { return std::string(info.param.name); });
 
 TEST(DamagedHeader, RealHeadersPassWhole)
@@ -104,6 +112,27 @@ TEST(DamagedHeader, DamagedSipCoefficientIsNotRead)
             FitsHeader({ "NAXIS   =                    2", card }), &error))
             << card;
     }
+}
+
+TEST(DamagedHeader, HugeAxisCountIsNotAllocated)
+{
+    // wcslib allocated the matrices of millions of axes (gigabytes) or spent
+    // seconds filling them; found by fuzzing, the inputs are kept there.
+    QFile image(testData("fuzz/fits_image/huge-wcsaxes"));
+    ASSERT_TRUE(image.open(QIODevice::ReadOnly));
+    const FitsHeader fromFile = ReadFitsImageData(image.readAll()).header;
+    ASSERT_FALSE(fromFile.isEmpty());
+    EXPECT_FALSE(SkyProjection::FromHeader(fromFile));
+
+    QFile cards(testData("fuzz/fits_header/huge-wcsaxes"));
+    ASSERT_TRUE(cards.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(
+        SkyProjection::FromHeader(FitsHeader(SplitLines(QString::fromLatin1(cards.readAll())))));
+
+    // A real header with its WCSAXES card keeps its world coordinates.
+    QStringList real = realHeader().cards();
+    real.insert(3, QStringLiteral("WCSAXES =                    2"));
+    EXPECT_TRUE(SkyProjection::FromHeader(FitsHeader(real)));
 }
 
 } // namespace

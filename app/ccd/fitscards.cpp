@@ -16,8 +16,9 @@ constexpr int kMaxAxes = 99;
 // wcslib's header parser is not safe against such cards: it carried an
 // unclosed string on into the next card past the end of its fields, and
 // read through a null pointer for SIP coefficients such as "9FK5 '" or a
-// card "BP_2_0  9 9.961" without "= ". An axis count (NAXIS, WCSAXESa) that
-// is no whole number from 0 to 99 is damaged too.
+// card "BP_2_0  9 9.961" without "= ". A SIP coefficient whose value is no
+// number and an axis count (NAXIS, WCSAXESa) that is no whole number from 0
+// to 99 are damaged too.
 bool damagedCard(const QByteArray& card)
 {
     if (card.size() < 10 || card[8] != '=' || card[9] != ' ') {
@@ -35,14 +36,22 @@ bool damagedCard(const QByteArray& card)
                        "[+-]?(?:\\d+\\.?\\d*|\\.\\d+)(?:[EeDd][+-]?\\d+)? *\\))? *(?:/.*)?$"));
     if (!value.match(QLatin1String(card.constData() + 10, card.size() - 10)).hasMatch())
         return true;
+    const QByteArray key = card.left(8).trimmed();
+    const qsizetype slash = card.indexOf('/', 10);
+    const QByteArray given = card.mid(10, slash < 0 ? -1 : slash - 10).trimmed();
+    // wcslib reads a SIP coefficient (A_p_q, B_p_q, AP_p_q, BP_p_q) through a
+    // null pointer unless its value is a number.
+    static const QRegularExpression sip(QStringLiteral("^(?:A|B|AP|BP)_\\d+_\\d+$"));
+    static const QRegularExpression number(
+        QStringLiteral("^[+-]?(?:\\d+\\.?\\d*|\\.\\d+)(?:[EeDd][+-]?\\d+)?$"));
+    if (sip.match(QLatin1String(key)).hasMatch())
+        return !number.match(QLatin1String(given)).hasMatch();
     // wcslib allocates and fills square matrices as large as the axis count:
     // "WCSAXES = 6831275" asks for gigabytes and minutes. A count is a whole
     // number up to 99 (two-digit axis numbers).
-    const QByteArray key = card.left(8).trimmed();
     if (key == "NAXIS" || key.startsWith("WCSAXES")) {
-        const qsizetype slash = card.indexOf('/', 10);
         bool whole = false;
-        const int count = card.mid(10, slash < 0 ? -1 : slash - 10).trimmed().toInt(&whole);
+        const int count = given.toInt(&whole);
         return !whole || count < 0 || count > kMaxAxes;
     }
     return false;

@@ -56,6 +56,12 @@ INSTANTIATE_TEST_SUITE_P(Cards, HeaderTextCard,
         CardCase { "blank_key_card", "          a note", false },
         CardCase { "key_without_indicator", "BP_2_0  9 9.961", true },
         CardCase { "key_alone", "NAXIS2", true },
+        CardCase { "sip_comment_only", "AP_0_2  = / undefined", true },
+        CardCase { "sip_string", "A_0_2   = 'abc'", true },
+        CardCase { "sip_logical", "B_1_1   =                    T", true },
+        CardCase { "sip_complex", "BP_0_1  = (1, 2)", true },
+        CardCase { "sip_number", "A_0_2   =           -2.5E-06 / coefficient", false },
+        CardCase { "sip_order", "A_ORDER =                    2", false },
         CardCase { "axes_two", "WCSAXES =                    2 / axes", false },
         CardCase { "axes_largest", "NAXIS   =                   99", false },
         CardCase { "axes_millions", "WCSAXES =              6831275 / n", true },
@@ -106,7 +112,7 @@ TEST(DamagedHeader, SingularMatrixIsRefused)
 TEST(DamagedHeader, DamagedSipCoefficientIsNotRead)
 {
     // wcslib read through a null pointer for these SIP coefficients.
-    for (const char* card : { "BP_2_0  = 9FK5     '", "BP_2_0  9 9.961" }) {
+    for (const char* card : { "BP_2_0  = 9FK5     '", "BP_2_0  9 9.961", "AP_0_2  = /" }) {
         QString error;
         EXPECT_FALSE(SkyProjection::FromHeader(
             FitsHeader({ "NAXIS   =                    2", card }), &error))

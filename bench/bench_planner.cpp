@@ -10,6 +10,7 @@
 #include "catalogue/elementline.h"
 #include "planner/ephemgen.h"
 #include "planner/nightdiagram.h"
+#include "planner/plannercomets.h"
 
 #include <QDir>
 #include <QFile>
@@ -97,6 +98,18 @@ void BM_EphemGenWholeList4Weeks(benchmark::State& state)
     state.counters["CometData_bytes"] = static_cast<double>(files.cometDataBytes);
 }
 BENCHMARK(BM_EphemGenWholeList4Weeks)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The part of both that is done before the comets are computed: the four
+// files read and grouped, and the comet list.
+void BM_CatalogueSnapshotAndList(benchmark::State& state)
+{
+    const Catalogue files;
+    for (auto _ : state) {
+        const CatalogueSnapshot catalogue = CatalogueSnapshot::Read();
+        benchmark::DoNotOptimize(PlannerDesignations(QString(), catalogue).size());
+    }
+}
+BENCHMARK(BM_CatalogueSnapshotAndList)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_NightDiagramData(benchmark::State& state)
 {

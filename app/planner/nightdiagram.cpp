@@ -91,10 +91,11 @@ QList<DiagCurve> DiagPlotList(int year, int month, int day, double longitude, do
         if (!(length > 0))
             return;
         const orbcore::FixedBody body = orbcore::fixedbody(c.ra, c.de, latitude);
-        // Refraction is added above -20 deg only: where the comet stands
-        // lower than -21 deg it cannot reach the picture, and its altitude
-        // is not taken.
-        const double reach = orbcore::hourAngleReach(body, -21.0);
+        // Refraction lifts a comet at -5.2 deg or lower by 0.01 deg at most
+        // (its formula's pole lies at -5.11 deg): where the comet stands
+        // lower than -6 deg it cannot reach the picture, and its altitude is
+        // not taken.
+        const double reach = orbcore::hourAngleReach(body, -6.0);
         double lst = lst0;
         for (int j = 0; j < width; ++j) {
             lst += step;

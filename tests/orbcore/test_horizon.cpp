@@ -126,6 +126,16 @@ TEST(HourAngleReach, BoundsTheAltitude)
     EXPECT_GT(inside, 0);
 }
 
+// The night diagram leaves out the columns where a comet stands below -6
+// deg: refraction must not lift anything from -5.2 deg or lower above the
+// horizon, also near the pole of its formula at -5.11 deg (at the north pole
+// the true altitude is the declination).
+TEST(Objaltaaz, RefractionLiftsNothingFromBelowMinus5Point2AboveTheHorizon)
+{
+    for (double dec = -30.0; dec <= -5.2; dec += 1e-5)
+        ASSERT_LT(orbcore::objaltaaz(0, 0, dec, 90).altitude, 0.0) << dec;
+}
+
 TEST(HourAngleReach, NeverAndAlways)
 {
     // From 50 deg north a body at -69 deg never rises above -21 deg (-9 at

@@ -23,9 +23,15 @@ QHash<QString, QStringList> byDesignation(const QStringList& lines)
     std::vector<QString> designations(lines.size());
     ForEachIndex(lines.size(), [&](qsizetype i) { designations[i] = lineDesignation(lines[i]); });
     QHash<QString, QStringList> groups;
+    groups.reserve(lines.size());
+    QStringList* group = nullptr;
     for (qsizetype i = 0; i < lines.size(); ++i) {
-        if (!designations[i].isEmpty())
-            groups[designations[i]] << lines[i];
+        if (designations[i].isEmpty())
+            continue;
+        // The lines of a comet mostly follow each other.
+        if (i == 0 || !group || designations[i] != designations[i - 1])
+            group = &groups[designations[i]];
+        *group << lines[i];
     }
     return groups;
 }

@@ -10,17 +10,25 @@
 
 namespace {
 
-// Indices handed out at a time: large enough that the shared counter is
-// rarely touched, small enough that the threads finish together.
-constexpr qsizetype kChunk = 8;
+// Indices handed out at a time: at most 8, so that the shared counter is
+// rarely touched, and few enough that every thread gets several handfuls
+// (a few large items, such as files, go one by one).
+constexpr qsizetype kMaxChunk = 8;
+
+qsizetype chunkFor(qsizetype count, qsizetype threads)
+{
+    return std::clamp<qsizetype>(count / (4 * threads), 1, kMaxChunk);
+}
 
 struct Shared {
-    explicit Shared(qsizetype n, const std::function<void(qsizetype)>& w)
+    explicit Shared(qsizetype n, qsizetype c, const std::function<void(qsizetype)>& w)
         : count(n)
+        , chunk(c)
         , work(w)
     {
     }
     const qsizetype count;
+    const qsizetype chunk;
     const std::function<void(qsizetype)>& work;
     std::atomic<qsizetype> next { 0 };
     std::atomic<bool> failed { false };
@@ -30,10 +38,10 @@ struct Shared {
     void run()
     {
         while (!failed.load(std::memory_order_relaxed)) {
-            const qsizetype begin = next.fetch_add(kChunk, std::memory_order_relaxed);
+            const qsizetype begin = next.fetch_add(chunk, std::memory_order_relaxed);
             if (begin >= count)
                 return;
-            const qsizetype end = std::min(begin + kChunk, count);
+            const qsizetype end = std::min(begin + chunk, count);
             try {
                 for (qsizetype i = begin; i < end; ++i)
                     work(i);
@@ -53,11 +61,12 @@ void ForEachIndex(qsizetype count, const std::function<void(qsizetype)>& work)
 {
     if (count <= 0)
         return;
-    Shared shared(count, work);
     QThreadPool* pool = QThreadPool::globalInstance();
+    const qsizetype threads = std::max(1, pool->maxThreadCount());
+    const qsizetype chunk = chunkFor(count, threads);
+    Shared shared(count, chunk, work);
     // The calling thread is one of the workers.
-    const qsizetype wanted
-        = std::min<qsizetype>(pool->maxThreadCount(), (count + kChunk - 1) / kChunk) - 1;
+    const qsizetype wanted = std::min(threads, (count + chunk - 1) / chunk) - 1;
     QSemaphore finished;
     int helpers = 0;
     for (qsizetype h = 0; h < wanted; ++h) {

@@ -66,3 +66,25 @@ TEST(ForEachIndex, FromInsideAFullPool)
     EXPECT_TRUE(done);
     EXPECT_EQ(sum, 4950);
 }
+
+// A few large items (the four catalogue files) still run side by side.
+TEST(ForEachIndex, AFewItemsRunSideBySide)
+{
+    QThreadPool* pool = QThreadPool::globalInstance();
+    const int previous = pool->maxThreadCount();
+    pool->setMaxThreadCount(2);
+    std::atomic<int> running = 0;
+    std::atomic<bool> together = false;
+    ForEachIndex(4, [&](qsizetype) {
+        ++running;
+        for (int i = 0; i < 200 && !together; ++i) {
+            if (running >= 2)
+                together = true;
+            else
+                QThread::msleep(10);
+        }
+        --running;
+    });
+    pool->setMaxThreadCount(previous);
+    EXPECT_TRUE(together);
+}

@@ -12,7 +12,7 @@ namespace {
 
 // Indices handed out at a time: at most 8, so that the shared counter is
 // rarely touched, and few enough that every thread gets several handfuls
-// (a few large items, such as files, go one by one).
+// (a few large items go one by one).
 constexpr qsizetype kMaxChunk = 8;
 
 qsizetype chunkFor(qsizetype count, qsizetype threads)

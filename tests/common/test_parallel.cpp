@@ -67,7 +67,7 @@ TEST(ForEachIndex, FromInsideAFullPool)
     EXPECT_EQ(sum, 4950);
 }
 
-// A few large items (the four catalogue files) still run side by side.
+// A few large items still run side by side.
 TEST(ForEachIndex, AFewItemsRunSideBySide)
 {
     QThreadPool* pool = QThreadPool::globalInstance();

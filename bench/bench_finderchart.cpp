@@ -3,7 +3,7 @@
 // 1-degree chart, in the service's layout (heading, dashes, fixed columns).
 // Beside it, one WorldtoPix call, which builds the WCS from the header each
 // time: what a star costs when it is projected on its own.
-#include "ccd/skycoords.h"
+#include "imaging/skycoords.h"
 #include "visual/finderchart.h"
 
 #include <benchmark/benchmark.h>

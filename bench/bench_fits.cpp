@@ -1,7 +1,7 @@
 // Loading a 6000 x 4000 32-bit float FITS image and computing its display
 // statistics, as the CCD window does after "Open FITS Image".
-#include "ccd/fitsread.h"
-#include "ccd/imagestats.h"
+#include "imaging/fitsread.h"
+#include "imaging/imagestats.h"
 
 #include <QFile>
 #include <QTemporaryDir>

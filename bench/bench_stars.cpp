@@ -1,6 +1,6 @@
 // Reading comparison stars from a local APASS copy: one zone file of
 // 2 million lines scanned for the stars of a half-degree image.
-#include "ccd/skycoords.h"
+#include "imaging/skycoords.h"
 #include "stars/stardata.h"
 #include "stars/zonecatalog.h"
 

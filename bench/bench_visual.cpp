@@ -1,8 +1,8 @@
 // The visual workspace: the COBS comparison of an own Hale-Bopp observation
 // with the 2240 records of the real ICQ list (CRLF line ends), the fit of H0
 // and n and the 600-point light curve; the catalogue is read once per run.
+#include "observation/cobscompare.h"
 #include "records/icqcode.h"
-#include "visual/cobscompare.h"
 
 #include <QDir>
 #include <QFile>

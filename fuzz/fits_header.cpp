@@ -3,8 +3,8 @@
 // world-coordinate set-up with conversions both ways.
 #include "fuzzsupport.h"
 
-#include "ccd/fitscards.h"
-#include "ccd/skycoords.h"
+#include "imaging/fitscards.h"
+#include "imaging/skycoords.h"
 #include "records/obsfiles.h"
 #include "stars/stardata.h"
 

@@ -2,8 +2,8 @@
 // memory files, then the world coordinates and the field of its header.
 #include "fuzzsupport.h"
 
-#include "ccd/fitsread.h"
-#include "ccd/skycoords.h"
+#include "imaging/fitsread.h"
+#include "imaging/skycoords.h"
 #include "stars/stardata.h"
 
 int fuzz_fits_image(const uint8_t* data, size_t size)

@@ -3,7 +3,7 @@
 // byte picks the magnitude source.
 #include "fuzzsupport.h"
 
-#include "ccd/skycoords.h"
+#include "imaging/skycoords.h"
 #include "stars/stardata.h"
 #include "stars/vizier.h"
 

@@ -2,8 +2,8 @@
 // quantity Afrho of each aperture of its growth curve.
 #pragma once
 
-#include "ccd/afrhotable.h"
 #include "ccd/photometry.h"
+#include "observation/afrhotable.h"
 
 #include <QList>
 #include <QString>

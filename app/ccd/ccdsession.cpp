@@ -2,10 +2,10 @@
 
 #include "ccd/centroid.h"
 #include "ccd/headerfields.h"
-#include "ccd/skycoords.h"
 #include "common/numtext.h"
 #include "ephemeris/ephem.h"
 #include "ephemeris/inputerror.h"
+#include "imaging/skycoords.h"
 
 #include <QSet>
 #include <cmath>

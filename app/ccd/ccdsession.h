@@ -7,8 +7,8 @@
 #pragma once
 
 #include "ccd/cometmeasure.h"
-#include "ccd/fitscards.h"
-#include "ccd/imagearray.h"
+#include "imaging/fitscards.h"
+#include "imaging/imagearray.h"
 #include "records/refstar.h"
 
 #include <QList>

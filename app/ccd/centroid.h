@@ -2,8 +2,8 @@
 // to a click.
 #pragma once
 
-#include "ccd/imagearray.h"
-#include "ccd/skycoords.h"
+#include "imaging/imagearray.h"
+#include "imaging/skycoords.h"
 
 #include <QList>
 #include <optional>

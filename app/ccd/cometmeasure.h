@@ -3,10 +3,10 @@
 // measured round a click on the comet.
 #pragma once
 
-#include "ccd/fitscards.h"
 #include "ccd/photometry.h"
 #include "ccd/skybackground.h"
-#include "ccd/skycoords.h"
+#include "imaging/fitscards.h"
+#include "imaging/skycoords.h"
 
 #include <QString>
 #include <optional>

@@ -2,7 +2,7 @@
 // filter and magnitude source, number of frames.
 #pragma once
 
-#include "ccd/fitscards.h"
+#include "imaging/fitscards.h"
 
 #include <QString>
 #include <optional>

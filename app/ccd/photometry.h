@@ -8,7 +8,7 @@
 // 40 - 2.5 log10(net / sky): zero point 40, scaled by the local sky level.
 #pragma once
 
-#include "ccd/imagearray.h"
+#include "imaging/imagearray.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,7 +1,7 @@
 // The local sky level round an aperture, from a square annulus.
 #pragma once
 
-#include "ccd/imagearray.h"
+#include "imaging/imagearray.h"
 
 #include <optional>
 

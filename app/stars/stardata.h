@@ -3,8 +3,8 @@
 // otherwise from the VizieR service.
 #pragma once
 
-#include "ccd/fitscards.h"
-#include "ccd/skycoords.h"
+#include "imaging/fitscards.h"
+#include "imaging/skycoords.h"
 #include "stars/starrecords.h"
 
 #include <QStringList>
@@ -22,13 +22,11 @@ StarQuerySettings StarSettingsFromFile();
 // The image region a header describes: for a loaded image (NAXIS1 and
 // NAXIS2 present) its own width NAXIS1, height NAXIS2 and the sky position of
 // pixel (NAXIS1/2, NAXIS2/2); for a header without an image (the chart's)
-// width = 2 CRPIX1, height = 2 CRPIX2, centre (CRVAL1, CRVAL2) in degrees. The field is CDELT1 x width (signed as
-// the header gives it) when the header has CDELT1 and no CD matrix (a CD
-// matrix overrides CDELT); otherwise the flat distance in degrees between
-// the sky positions of pixels (0, 0) and (width, height), with the RA
-// difference taken across 0/360 the short way.
-// The field limit (when above 0) caps |field|. Nothing when a key is
-// missing or the WCS cannot convert.
+// width = 2 CRPIX1, height = 2 CRPIX2, centre (CRVAL1, CRVAL2) in degrees. The field is CDELT1 x
+// width (signed as the header gives it) when the header has CDELT1 and no CD matrix (a CD matrix
+// overrides CDELT); otherwise the flat distance in degrees between the sky positions of pixels (0,
+// 0) and (width, height), with the RA difference taken across 0/360 the short way. The field limit
+// (when above 0) caps |field|. Nothing when a key is missing or the WCS cannot convert.
 struct StarFieldGeometry {
     double width = 0.0;
     double height = 0.0;

@@ -1,10 +1,10 @@
 #include "visual/chartpicks.h"
 
-#include "ccd/skycoords.h"
 #include "common/numtext.h"
 #include "ephemeris/ephem.h"
 #include "ephemeris/inputerror.h"
-#include "visual/obscheck.h"
+#include "imaging/skycoords.h"
+#include "observation/obscheck.h"
 
 #include <cmath>
 #include <limits>

@@ -3,9 +3,9 @@
 // widget.
 #pragma once
 
-#include "ccd/fitscards.h"
+#include "imaging/fitscards.h"
+#include "records/refstar.h"
 #include "visual/finderchart.h"
-#include "visual/refstar.h"
 
 #include <QList>
 #include <QPointF>

@@ -1,7 +1,7 @@
 #include "visual/finderchart.h"
 
-#include "ccd/skycoords.h"
 #include "common/numtext.h"
+#include "imaging/skycoords.h"
 #include "stars/vizier.h"
 
 #include <QStringView>

@@ -9,7 +9,7 @@
 // pixel (1024, 768) is the chart centre).
 #pragma once
 
-#include "ccd/fitscards.h"
+#include "imaging/fitscards.h"
 #include "stars/stardata.h"
 
 #include <QList>

@@ -1,6 +1,6 @@
 // What the CCD window takes from a header.
-#include "ccd/fitsread.h"
 #include "ccd/headerfields.h"
+#include "imaging/fitsread.h"
 #include "support/workdir.h"
 
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
 // Aperture weights, one aperture, the averaged-circle filter and the growth
 // curve, on small synthetic images and on the LT frame.
-#include "ccd/fitsread.h"
-#include "ccd/imagestats.h"
 #include "ccd/photometry.h"
 #include "ccd/skybackground.h"
+#include "imaging/fitsread.h"
+#include "imaging/imagestats.h"
 #include "support/workdir.h"
 
 #include <cmath>

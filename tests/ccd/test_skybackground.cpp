@@ -1,7 +1,7 @@
 // The local sky level, the centroid and the nearest catalogue star.
 #include "ccd/centroid.h"
-#include "ccd/fitsread.h"
 #include "ccd/skybackground.h"
+#include "imaging/fitsread.h"
 #include "support/percentile.h"
 #include "support/workdir.h"
 

@@ -1,6 +1,6 @@
 // A FITS file read from memory gives what the same file gives from disk;
 // bytes that are not a whole FITS file are refused with a reason.
-#include "ccd/fitsread.h"
+#include "imaging/fitsread.h"
 #include "support/workdir.h"
 
 #include <QFile>

@@ -1,8 +1,8 @@
 // Damaged FITS headers on their way to wcslib: value cards that break the
 // card syntax, a linear matrix that cannot be inverted.
-#include "ccd/fitscards.h"
-#include "ccd/fitsread.h"
-#include "ccd/skycoords.h"
+#include "imaging/fitscards.h"
+#include "imaging/fitsread.h"
+#include "imaging/skycoords.h"
 #include "records/obsfiles.h"
 #include "support/workdir.h"
 

@@ -1,4 +1,4 @@
-#include "ccd/fitsread.h"
+#include "imaging/fitsread.h"
 #include "stars/stardata.h"
 #include "stars/vizier.h"
 #include "stars/zonecatalog.h"

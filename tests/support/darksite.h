@@ -3,7 +3,7 @@
 // tests link).
 #pragma once
 
-#include "visual/reduction.h"
+#include "observation/reduction.h"
 
 #include <QString>
 

@@ -38,9 +38,16 @@ inline bool ShowExposed(QWidget& w, int width, int height)
     return QTest::qWaitForWindowExposed(&w);
 }
 
-// Saves a picture of `w` as `path`, creating its folder.
-inline void SaveShot(QWidget& w, const QString& path)
+// Pictures of windows for looking at: saved as `name` (a relative path such
+// as "ccd/output.png") under the folder named by OLVEK_TEST_SHOTS, which is
+// created when missing. Without the variable nothing is written. A test never
+// depends on the picture being saved.
+inline void SaveShot(QWidget& w, const QString& name)
 {
+    const QString root = qEnvironmentVariable("OLVEK_TEST_SHOTS");
+    if (root.isEmpty())
+        return;
+    const QString path = QDir(root).filePath(name);
     QDir().mkpath(QFileInfo(path).absolutePath());
     w.grab().save(path);
 }

@@ -1,5 +1,5 @@
-#include "ccd/skycoords.h"
 #include "ephemeris/ephem.h"
+#include "imaging/skycoords.h"
 #include "visual/chartpicks.h"
 
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "ccd/skycoords.h"
+#include "imaging/skycoords.h"
 #include "stars/vizier.h"
 #include "support/fakeserver.h"
 #include "support/scripteddialogs.h"

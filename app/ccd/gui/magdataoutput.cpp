@@ -1,7 +1,7 @@
 #include "ccd/gui/magdataoutput.h"
 
-#include "ccd/fitscards.h"
 #include "common/dialogs.h"
+#include "imaging/fitscards.h"
 
 #include <QFontDatabase>
 #include <QLabel>

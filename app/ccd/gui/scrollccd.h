@@ -7,7 +7,7 @@
 #pragma once
 
 #include "ccd/ccdsession.h"
-#include "ccd/skycoords.h"
+#include "imaging/skycoords.h"
 
 #include <QScrollArea>
 #include <QStringList>

@@ -4,12 +4,12 @@
 // them and shows the ICQ record in the output dialog.
 #pragma once
 
-#include "ccd/fitscards.h"
+#include "imaging/fitscards.h"
+#include "observation/reduction.h"
 #include "stars/stardata.h"
 #include "visual/chartpicks.h"
 #include "visual/finderchart.h"
 #include "visual/gui/vismeasure.h"
-#include "visual/reduction.h"
 
 #include <QList>
 #include <QPointF>

@@ -11,6 +11,7 @@
 #include "support/fakeserver.h"
 #include "support/modalwatch.h"
 #include "support/scripteddialogs.h"
+#include "support/widgetclicks.h"
 #include "support/workdir.h"
 
 #include <QCheckBox>
@@ -28,7 +29,7 @@
 
 namespace {
 
-const QString kShots = QStringLiteral("/tmp/shots/analysis/");
+const QString kShots = QStringLiteral("analysis/");
 
 QByteArray dataFile(const QString& relative)
 {
@@ -40,8 +41,7 @@ QByteArray dataFile(const QString& relative)
 
 void shoot(QWidget* widget, const QString& name)
 {
-    QDir().mkpath(kShots);
-    widget->grab().save(kShots + name);
+    SaveShot(*widget, kShots + name);
 }
 
 // The curves (lines) and point graphs drawn on the light-curve canvas.

@@ -3,11 +3,13 @@
 // flux served by a fake VizieR (m = Z - 2.5 log10 F), measured through the
 // window to the output dialog and "Append ICQ code".
 #include "ccd/afrho.h"
-#include "ccd/gui/imagedialog.h"
 #include "ccd/gui/scrollccd.h"
-#include "ccd/skycoords.h"
 #include "common/numtext.h"
 #include "config/configfiles.h"
+#include "imaging/gui/imagedialog.h"
+#include "imaging/skycoords.h"
+#include "observation/gui/obsoutput.h"
+#include "observation/reduction.h"
 #include "support/darksite.h"
 #include "support/fakeserver.h"
 #include "support/fitswriter.h"
@@ -16,8 +18,6 @@
 #include "support/syntheticsky.h"
 #include "support/widgetclicks.h"
 #include "support/workdir.h"
-#include "visual/gui/obsoutput.h"
-#include "visual/reduction.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -144,7 +144,7 @@ void TestCcdSynthetic::wholeObservationToTheRecordFile()
             outputText = out->text->toPlainText();
             out->resize(1000, 900);
             QTest::qWait(50);
-            SaveShot(*out, "/tmp/shots/ccd/synthetic-output.png");
+            SaveShot(*out, "ccd/synthetic-output.png");
             ClickButton(out, "Append ICQ code");
             out->accept();
         } else if (auto* d = qobject_cast<QDialog*>(modal)) {

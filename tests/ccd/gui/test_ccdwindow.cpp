@@ -3,21 +3,21 @@
 // "Process obs." and the output dialog; image loading refusals and the
 // star image; one click handled once after several images; pictures of the
 // workspace and its dialogs.
-#include "ccd/fitsread.h"
-#include "ccd/gui/imagedialog.h"
 #include "ccd/gui/scrollccd.h"
-#include "ccd/skycoords.h"
 #include "common/numtext.h"
 #include "config/configfiles.h"
+#include "imaging/fitsread.h"
+#include "imaging/gui/imagedialog.h"
+#include "imaging/skycoords.h"
+#include "observation/gui/infolabels.h"
+#include "observation/gui/obsoutput.h"
+#include "observation/reduction.h"
 #include "support/darksite.h"
 #include "support/fakeserver.h"
 #include "support/modalwatch.h"
 #include "support/scripteddialogs.h"
 #include "support/widgetclicks.h"
 #include "support/workdir.h"
-#include "visual/gui/infolabels.h"
-#include "visual/gui/obsoutput.h"
-#include "visual/reduction.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -54,7 +54,7 @@ private:
 
 namespace {
 
-const QString kShots = QStringLiteral("/tmp/shots/ccd/");
+const QString kShots = QStringLiteral("ccd/");
 const QString kLt = QStringLiteral("ccd/LT_RATCam_20120312_39_R100.fits");
 
 // Isolated stars of the LT frame and the catalogue V magnitudes given them.

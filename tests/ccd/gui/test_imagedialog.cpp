@@ -1,13 +1,13 @@
 // The image canvas, offscreen: loading an image, the display-range sliders,
 // marker layers, marks by key, navigation, events in image coordinates and
 // the header display.
-#include "ccd/fitscards.h"
-#include "ccd/gui/greyimage.h"
-#include "ccd/gui/imagedialog.h"
 #include "ccd/gui/magdataoutput.h"
-#include "ccd/gui/rangeslider.h"
-#include "ccd/imageload.h"
-#include "ccd/imagestats.h"
+#include "imaging/fitscards.h"
+#include "imaging/gui/greyimage.h"
+#include "imaging/gui/imagedialog.h"
+#include "imaging/gui/rangeslider.h"
+#include "imaging/imageload.h"
+#include "imaging/imagestats.h"
 #include "support/scripteddialogs.h"
 #include "support/workdir.h"
 

@@ -11,6 +11,7 @@
 #include "planner/gui/seasonmapwindow.h"
 #include "support/fakeserver.h"
 #include "support/scripteddialogs.h"
+#include "support/widgetclicks.h"
 #include "support/workdir.h"
 
 #include <QAction>
@@ -66,8 +67,7 @@ struct Workspace {
 
 void shoot(QWidget* w, const QString& name)
 {
-    QDir().mkpath(QStringLiteral("/tmp/shots/planner"));
-    w->grab().save(QStringLiteral("/tmp/shots/planner/") + name + QStringLiteral(".png"));
+    SaveShot(*w, QStringLiteral("planner/") + name + QStringLiteral(".png"));
 }
 
 } // namespace

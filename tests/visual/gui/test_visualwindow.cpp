@@ -2,21 +2,21 @@
 // rows round the requested centre: chart, picks, coma, tail, "Process obs."
 // and the record line, checked column by column against one built here by
 // hand; the chart's dialogs; un-picking; pictures of the workspace.
-#include "ccd/skycoords.h"
 #include "common/numtext.h"
+#include "imaging/skycoords.h"
+#include "observation/gui/infolabels.h"
+#include "observation/gui/obsoutput.h"
+#include "observation/gui/stardialog.h"
+#include "observation/reduction.h"
 #include "support/fakeserver.h"
 #include "support/modalwatch.h"
 #include "support/scripteddialogs.h"
 #include "support/widgetclicks.h"
 #include "support/workdir.h"
-#include "visual/gui/infolabels.h"
 #include "visual/gui/mapdialog.h"
-#include "visual/gui/obsoutput.h"
 #include "visual/gui/scrollvisual.h"
-#include "visual/gui/stardialog.h"
 #include "visual/gui/vismapdialog.h"
 #include "visual/gui/vismeasure.h"
-#include "visual/reduction.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -60,7 +60,7 @@ private:
 
 namespace {
 
-const QString kShots = QStringLiteral("/tmp/shots/visualchart/");
+const QString kShots = QStringLiteral("visualchart/");
 
 // Chart positions (1-degree-wide charts scale them) and magnitudes of the
 // named stars of every generated answer; the designations are TYC 101-1-1 ...

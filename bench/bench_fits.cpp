@@ -1,5 +1,6 @@
 // Loading a 6000 x 4000 32-bit float FITS image and computing its display
-// statistics, as the CCD window does after "Open FITS Image".
+// statistics, as the CCD window does after "Open FITS Image". Times are
+// wall-clock; CPU is the whole process (the statistics run on every core).
 #include "imaging/fitsread.h"
 #include "imaging/imagestats.h"
 
@@ -59,7 +60,11 @@ void BM_LoadAndStats(benchmark::State& state)
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * 6000 * 4000 * 4);
 }
-BENCHMARK(BM_LoadAndStats)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_LoadAndStats)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime()
+    ->MinTime(2.0);
 
 void BM_LoadOnly(benchmark::State& state)
 {
@@ -69,7 +74,7 @@ void BM_LoadOnly(benchmark::State& state)
         benchmark::DoNotOptimize(f.image.pixels.data());
     }
 }
-BENCHMARK(BM_LoadOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_LoadOnly)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
 void BM_StatsOnly(benchmark::State& state)
 {
@@ -79,6 +84,6 @@ void BM_StatsOnly(benchmark::State& state)
         benchmark::DoNotOptimize(s);
     }
 }
-BENCHMARK(BM_StatsOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_StatsOnly)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
 } // namespace

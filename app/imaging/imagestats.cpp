@@ -1,5 +1,7 @@
 #include "imaging/imagestats.h"
 
+#include "common/parallel.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -72,33 +74,124 @@ void selectDirect(const float* data, std::size_t size, std::size_t count, const 
     selectNested(v, r.sorted, r.target, out);
 }
 
-// The histogram of the finite values' keys; also their count and maximum.
+// The key of a float's bit pattern, without a branch.
+inline std::uint32_t orderKeyOfBits(std::uint32_t u)
+{
+    return u ^ (std::uint32_t(std::int32_t(u) >> 31) | 0x80000000u);
+}
+
+// Bins that hold only keys of infinities and NaNs: the exponent of every
+// bit pattern in them is all ones.
+constexpr std::size_t kLowFiniteBin = 0x00800000u >> kShift; // first bin of -FLT_MAX
+constexpr std::size_t kHighFiniteBin = 0xFF7FFFFFu >> kShift; // last bin of +FLT_MAX
+
+// The pieces the passes over a large image are split into, run side by
+// side; every result is the same for any number of pieces.
+constexpr std::size_t kPieces = 4;
+
+struct Piece {
+    std::size_t begin = 0;
+    std::size_t end = 0;
+};
+
+Piece pieceOf(std::size_t size, std::size_t k)
+{
+    return { size * k / kPieces, size * (k + 1) / kPieces };
+}
+
+// The histogram of the finite values' keys, and their count.
 struct Histogram {
     std::vector<std::uint32_t> counts;
     std::size_t count = 0;
-    float max = -std::numeric_limits<float>::infinity();
 };
+
+void countKeys(const float* data, std::size_t begin, std::size_t end, std::uint32_t* counts)
+{
+    for (std::size_t i = begin; i < end; ++i) {
+        std::uint32_t u;
+        std::memcpy(&u, data + i, sizeof u);
+        ++counts[orderKeyOfBits(u) >> kShift];
+    }
+}
 
 Histogram histogram(const float* data, std::size_t size)
 {
     Histogram h;
-    h.counts.assign(kBins, 0);
-    for (std::size_t i = 0; i < size; ++i) {
-        const float v = data[i];
-        if (!std::isfinite(v))
-            continue;
-        ++h.counts[orderKey(v) >> kShift];
-        h.max = std::max(h.max, v);
-    }
+    std::vector<std::vector<std::uint32_t>> parts(kPieces);
+    ForEachIndex(qsizetype(kPieces), [&](qsizetype k) {
+        parts[std::size_t(k)].assign(kBins, 0);
+        const Piece piece = pieceOf(size, std::size_t(k));
+        countKeys(data, piece.begin, piece.end, parts[std::size_t(k)].data());
+    });
+    h.counts = std::move(parts[0]);
+    for (std::size_t k = 1; k < kPieces; ++k)
+        for (std::size_t b = 0; b < kBins; ++b)
+            h.counts[b] += parts[k][b];
+    // Infinities and NaNs were counted in bins of their own: left out.
+    std::fill(h.counts.begin(), h.counts.begin() + std::ptrdiff_t(kLowFiniteBin), 0u);
+    std::fill(h.counts.begin() + std::ptrdiff_t(kHighFiniteBin + 1), h.counts.end(), 0u);
     for (std::uint32_t c : h.counts)
         h.count += c;
     return h;
 }
 
-// Narrows each rank to its histogram bin, gathers the values of those few
-// bins in one more pass, and selects inside each bin.
+// The float of an order key (the inverse of orderKey).
+inline float floatOfKey(std::uint32_t key)
+{
+    const std::uint32_t u = (key & 0x80000000u) ? (key & 0x7FFFFFFFu) : ~key;
+    float f;
+    std::memcpy(&f, &u, sizeof f);
+    return f;
+}
+
+constexpr std::size_t kFine = std::size_t(1) << kShift; // keys in one bin
+
+// Histograms of the low key bits inside the bins marked in `slotOf` (slot
+// numbers from 1; slot 0 takes every other value and is not used): one pass
+// side by side and without branches. A bin's key and the low bits make the
+// whole key, so these give the exact values of the ranks in those bins.
+std::vector<std::uint32_t> fineCounts(
+    const float* data, std::size_t size, const std::vector<std::uint8_t>& slotOf, std::size_t slots)
+{
+    const std::size_t length = (slots + 1) * kFine;
+    std::vector<std::vector<std::uint32_t>> parts(kPieces);
+    ForEachIndex(qsizetype(kPieces), [&](qsizetype k) {
+        auto& mine = parts[std::size_t(k)];
+        mine.assign(length, 0);
+        const Piece piece = pieceOf(size, std::size_t(k));
+        const std::uint8_t* slot = slotOf.data();
+        std::uint32_t* counts = mine.data();
+        for (std::size_t i = piece.begin; i < piece.end; ++i) {
+            std::uint32_t u;
+            std::memcpy(&u, data + i, sizeof u);
+            const std::uint32_t key = orderKeyOfBits(u);
+            ++counts[std::size_t(slot[key >> kShift]) * kFine + (key & (kFine - 1))];
+        }
+    });
+    for (std::size_t k = 1; k < kPieces; ++k)
+        for (std::size_t j = kFine; j < length; ++j)
+            parts[0][j] += parts[k][j];
+    return std::move(parts[0]);
+}
+
+// The value of rank `local` (0-based) among the values of a slot.
+float valueInSlot(const std::uint32_t* fine, std::size_t bin, std::size_t local)
+{
+    std::size_t cum = 0;
+    for (std::size_t j = 0; j < kFine; ++j) {
+        cum += fine[j];
+        if (local < cum)
+            return floatOfKey(std::uint32_t((bin << kShift) | j));
+    }
+    return floatOfKey(std::uint32_t((bin << kShift) | (kFine - 1)));
+}
+
+// Narrows each rank to its histogram bin, then finds its value in one more
+// pass over the image from the low key bits of those few bins. With
+// `maxOut`, also the largest finite value, from the highest bin that holds
+// one.
 void selectInBins(const float* data, std::size_t size, const std::vector<std::uint32_t>& counts,
-    const RankList& r, std::vector<double>& out)
+    const RankList& r, std::vector<double>& out, float* maxOut = nullptr)
 {
     const std::size_t nr = r.sorted.size();
     std::vector<std::uint32_t> binOf(nr, 0);
@@ -114,29 +207,22 @@ void selectInBins(const float* data, std::size_t size, const std::vector<std::ui
     }
 
     std::vector<std::uint8_t> slotOf(kBins, 0);
-    std::vector<std::vector<float>> slots;
+    std::size_t slots = 0;
     for (std::size_t k = 0; k < nr; ++k)
-        if (slotOf[binOf[k]] == 0) {
-            slots.emplace_back().reserve(counts[binOf[k]]);
-            slotOf[binOf[k]] = std::uint8_t(slots.size());
-        }
-    for (std::size_t k = 0; k < size; ++k) {
-        const float v = data[k];
-        if (!std::isfinite(v))
-            continue;
-        if (const std::uint8_t s = slotOf[orderKey(v) >> kShift])
-            slots[s - 1].push_back(v);
-    }
+        if (slotOf[binOf[k]] == 0)
+            slotOf[binOf[k]] = std::uint8_t(++slots);
+    std::size_t topBin = kHighFiniteBin;
+    while (topBin > 0 && counts[topBin] == 0)
+        --topBin;
+    if (maxOut && slotOf[topBin] == 0)
+        slotOf[topBin] = std::uint8_t(++slots);
 
-    for (std::size_t s = 0; s < slots.size(); ++s) {
-        std::vector<std::size_t> local, target;
-        for (std::size_t k = 0; k < nr; ++k)
-            if (slotOf[binOf[k]] == s + 1) {
-                local.push_back(r.sorted[k] - binStart[k]);
-                target.push_back(r.target[k]);
-            }
-        selectNested(slots[s], local, target, out);
-    }
+    const std::vector<std::uint32_t> fine = fineCounts(data, size, slotOf, slots);
+    for (std::size_t k = 0; k < nr; ++k)
+        out[r.target[k]] = valueInSlot(
+            fine.data() + slotOf[binOf[k]] * kFine, binOf[k], r.sorted[k] - binStart[k]);
+    if (maxOut)
+        *maxOut = valueInSlot(fine.data() + slotOf[topBin] * kFine, topBin, counts[topBin] - 1);
 }
 
 // Ranks k and k + 1 around each percentile position p/100 * (count - 1).
@@ -170,7 +256,8 @@ std::vector<double> interpolated(const PercentileRanks& pr, const std::vector<do
 
 // Mean of the finite values not above `threshold`, branch-free in short
 // float blocks added up in double (float precision, as a mean of float
-// pixels; the loop vectorises).
+// pixels; the loop vectorises). The blocks are summed side by side and their
+// sums added in block order, so the result does not depend on the threads.
 double meanNotAbove(const float* data, std::size_t size, double threshold)
 {
     // The largest float not above the threshold: for float values,
@@ -179,21 +266,38 @@ double meanNotAbove(const float* data, std::size_t size, double threshold)
     if (double(limit) > threshold)
         limit = std::nextafter(limit, -std::numeric_limits<float>::infinity());
     constexpr float lowest = std::numeric_limits<float>::lowest(); // -inf is left out
+    constexpr std::size_t kBlock = 1024;
+    const std::size_t blocks = (size + kBlock - 1) / kBlock;
+    std::vector<float> sums(blocks);
+    std::vector<unsigned> counts(blocks);
+    const auto sumBlocks = [&](std::size_t first, std::size_t last) {
+        for (std::size_t b = first; b < last; ++b) {
+            const std::size_t end = std::min(size, (b + 1) * kBlock);
+            float blockSum = 0.0f;
+            unsigned blockCount = 0;
+            for (std::size_t k = b * kBlock; k < end; ++k) {
+                const float v = data[k];
+                const bool in = (v <= limit) & (v >= lowest);
+                blockSum += in ? v : 0.0f;
+                blockCount += in;
+            }
+            sums[b] = blockSum;
+            counts[b] = blockCount;
+        }
+    };
+    if (size <= kDirectLimit) {
+        sumBlocks(0, blocks);
+    } else {
+        ForEachIndex(qsizetype(kPieces), [&](qsizetype k) {
+            const Piece piece = pieceOf(blocks, std::size_t(k));
+            sumBlocks(piece.begin, piece.end);
+        });
+    }
     double total = 0.0;
     std::size_t n = 0;
-    constexpr std::size_t kBlock = 1024;
-    for (std::size_t i = 0; i < size; i += kBlock) {
-        const std::size_t end = std::min(size, i + kBlock);
-        float blockSum = 0.0f;
-        unsigned blockCount = 0;
-        for (std::size_t k = i; k < end; ++k) {
-            const float v = data[k];
-            const bool in = (v <= limit) & (v >= lowest);
-            blockSum += in ? v : 0.0f;
-            blockCount += in;
-        }
-        total += blockSum;
-        n += blockCount;
+    for (std::size_t b = 0; b < blocks; ++b) {
+        total += sums[b];
+        n += counts[b];
     }
     return n ? total / double(n) : 0.0;
 }
@@ -249,10 +353,11 @@ ImageStatistics ImageStats(const ImageArray& image)
         const Histogram h = histogram(data, size);
         if (h.count == 0)
             return s;
-        s.saturation = h.max;
         const PercentileRanks pr = percentileRanks(p, h.count);
         std::vector<double> v(pr.ranks.size(), 0.0);
-        selectInBins(data, size, h.counts, sortRanks(pr.ranks, h.count), v);
+        float maxValue = 0.0f;
+        selectInBins(data, size, h.counts, sortRanks(pr.ranks, h.count), v, &maxValue);
+        s.saturation = maxValue;
         q = interpolated(pr, v);
     }
     s.dmin = q[0];

@@ -35,7 +35,7 @@ ImageArray arrayOf(int rows, int cols, const std::vector<float>& v)
     ImageArray a;
     a.rows = rows;
     a.cols = cols;
-    a.pixels = v;
+    a.pixels.assign(v.begin(), v.end());
     return a;
 }
 

@@ -22,7 +22,7 @@ SuggestList::SuggestList(QWidget* parent)
 }
 
 void SuggestList::showScores(const QString& heading, const QList<SuggestScore>& scores,
-    const QStringList& labels, const QStringList& names, const QList<int>& red)
+    const QStringList& labels, const QStringList& names, const QList<int>& red, bool others)
 {
     clear();
     new QTreeWidgetItem(this, { heading, QString(), QString() });
@@ -36,21 +36,26 @@ void SuggestList::showScores(const QString& heading, const QList<SuggestScore>& 
         new QTreeWidgetItem(
             this, { QString(), QStringLiteral("No star passes the rules"), QString() });
     setFirstColumnSpanned(0, QModelIndex(), true);
-    for (const SuggestScore* s : std::as_const(chosen)) {
+    auto addStar = [&](const SuggestScore* s) {
         auto* item = new QTreeWidgetItem(this,
-            { labels.value(s->index), names.value(s->index), QString::number(s->score, 'f', 1) });
+            { labels.value(s->index), names.value(s->index),
+                s->vetoed ? QStringLiteral("never") : QString::number(s->score, 'f', 1) });
         item->setToolTip(0, s->summary());
         item->setToolTip(1, s->summary());
         item->setToolTip(2, s->summary());
         for (const SuggestReason& r : s->reasons) {
-            const QString points = r.points > 0 ? QStringLiteral("+%1").arg(r.points, 0, 'f', 1)
-                                                : QString::number(r.points, 'f', 1);
+            const QString points = r.veto ? QStringLiteral("never")
+                : r.points > 0            ? QStringLiteral("+%1").arg(r.points, 0, 'f', 1)
+                                          : QString::number(r.points, 'f', 1);
             auto* reason = new QTreeWidgetItem(item,
                 { QString(), QLatin1String(RuleOf(r.rule).name) + QStringLiteral(": ") + r.text,
                     points });
             reason->setToolTip(1, QLatin1String(RuleOf(r.rule).reason));
         }
-    }
+        return item;
+    };
+    for (const SuggestScore* s : std::as_const(chosen))
+        addStar(s)->setExpanded(true);
     for (int i : red) {
         const SuggestScore* s = nullptr;
         for (const SuggestScore& t : scores)
@@ -64,7 +69,10 @@ void SuggestList::showScores(const QString& heading, const QList<SuggestScore>& 
         if (s)
             item->setToolTip(1, s->summary());
     }
-    expandAll();
+    if (others)
+        for (const SuggestScore& s : scores)
+            if (!s.suggested)
+                addStar(&s)->setForeground(1, QBrush(QColor(120, 120, 120)));
 }
 
 QStringList SuggestList::lines() const

@@ -18,8 +18,11 @@ public:
     // are indexed like the stars the scores were made for (SuggestScore::
     // index). `red` lists indices of stars to show as red stars. `heading`
     // is the first line (the expected comet magnitude).
+    // With `others`, every star not suggested follows (collapsed), with its
+    // score or "never" and its reasons.
     void showScores(const QString& heading, const QList<SuggestScore>& scores,
-        const QStringList& labels, const QStringList& names, const QList<int>& red = {});
+        const QStringList& labels, const QStringList& names, const QList<int>& red = {},
+        bool others = false);
 
     // The texts of the top-level lines, for tests and the console.
     QStringList lines() const;

@@ -292,12 +292,15 @@ void Visual::refreshSuggestions()
     QList<VisMapDialog::StarLabel> marks;
     for (int i : suggestions.suggested())
         marks.append({ pickable[i].x, pickable[i].y, labels[i], QColor(0, 230, 0),
-            names[i] + QLatin1Char('\n') + suggestions.scores[i].summary() });
+            names[i] + QLatin1Char('\n')
+                + suggestions.scores[i].summary().replace(
+                    QStringLiteral("; "), QStringLiteral("\n")) });
     const QList<int> red = suggestions.redInRange();
     for (int i : red)
         marks.append({ pickable[i].x, pickable[i].y, labels[i], QColor(230, 60, 60),
             names[i] + QStringLiteral("\nred star: not suggested\n")
-                + suggestions.scores[i].summary() });
+                + suggestions.scores[i].summary().replace(
+                    QStringLiteral("; "), QStringLiteral("\n")) });
     map->setStarLabels(marks);
     suggestList->showScores(ExpectedMagText(expectedMag), suggestions.scores, labels, names, red);
 }

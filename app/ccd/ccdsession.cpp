@@ -1,5 +1,6 @@
 #include "ccd/ccdsession.h"
 
+#include "ccd/ccdsuggest.h"
 #include "ccd/centroid.h"
 #include "ccd/headerfields.h"
 #include "common/numtext.h"
@@ -290,6 +291,31 @@ ClickResult CcdSession::starClick(const ClickInput& in, int R)
     measured[key] = identity;
     refstars << rec;
     return r;
+}
+
+CcdSession::SuggestPick CcdSession::pickSuggested(const ClickInput& in, int count)
+{
+    SuggestPick out;
+    const CcdSuggestions s
+        = SuggestSessionStars(*this, { in.radius.px, in.limit, in.centroid }, count);
+    out.scores = s.scores;
+    // The positions first: the clicks do not change the overlay, but read
+    // them before any click all the same.
+    QList<PixelPoint> at;
+    for (int i : s.suggested())
+        at << PixelPoint { starlist[i].x, starlist[i].y };
+    out.picked = s.suggested();
+    for (const PixelPoint& p : std::as_const(at)) {
+        ClickInput c = in;
+        c.x = p.x;
+        c.y = p.y;
+        c.mode = MeasureMode::Stars;
+        c.shift = false;
+        const ClickResult r = click(c);
+        if (!r.message.isEmpty())
+            out.messages << r.message;
+    }
+    return out;
 }
 
 void CcdSession::drawCometAperture(double x, double y, int R)

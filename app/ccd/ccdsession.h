@@ -9,6 +9,7 @@
 #include "ccd/cometmeasure.h"
 #include "imaging/fitscards.h"
 #include "imaging/imagearray.h"
+#include "observation/compstarrules.h"
 #include "records/refstar.h"
 
 #include <QList>
@@ -147,6 +148,20 @@ public:
     // copied back by row. An empty result where there were records removes
     // every star and comet mark.
     void applyStarDialog(const RefStars& result);
+
+    // "Pick suggested": the overlay stars scored by the CCD rules of the
+    // comparison-star assistant (aperture radius `in.radius.px`, saturation
+    // level `in.limit`, the centroid choice of `in`), and the best `count`
+    // measured one after another exactly as right clicks at their catalogue
+    // positions in "Measure Stars" would (`in` gives everything else a click
+    // reads). The messages are those the clicks gave, in order; a star
+    // already measured is measured again, as a click would.
+    struct SuggestPick {
+        QList<SuggestScore> scores; // one per starlist entry
+        QList<int> picked; // starlist indices clicked, by rank
+        QList<SessionMessage> messages;
+    };
+    SuggestPick pickSuggested(const ClickInput& in, int count);
 
     // Whether the records name more than one magnitude source.
     static bool SourcesDiffer(const RefStars& records);

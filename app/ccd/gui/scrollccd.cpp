@@ -13,6 +13,7 @@
 #include "common/gui/fonts.h"
 #include "common/numtext.h"
 #include "common/verdictmessage.h"
+#include "config/assistantsettings.h"
 #include "config/configfiles.h"
 #include "config/reftables.h"
 #include "config/settingsfile.h"
@@ -27,6 +28,7 @@
 #include "observation/gui/infolabels.h"
 #include "observation/gui/obsoutput.h"
 #include "observation/gui/stardialog.h"
+#include "observation/gui/suggestlist.h"
 #include "observation/obscheck.h"
 #include "observation/plotrecord.h"
 #include "observation/reduction.h"
@@ -170,9 +172,20 @@ CCD::CCD(QWidget* parent)
     controls->addWidget(apertureEdit, 1, 3);
     controls->addWidget(label("Saturation level"), 1, 4);
     controls->addWidget(saturationEdit, 1, 5);
+    suggestButton = new QPushButton(QStringLiteral("Pick suggested"), this);
+    suggestButton->setToolTip(
+        QStringLiteral("Measures the best overlay stars by the comparison-star rules, as right "
+                       "clicks in \"Measure Stars\" would; Shift-click un-picks any of them.\n")
+        + SuggestRulesText(SuggestKind::Ccd));
+    controls->addWidget(suggestButton, 0, 6);
     right->addLayout(controls);
+    auto* imageRow = new QHBoxLayout;
     canvas = new ImageDialog(this, BlankImageRecord());
-    right->addWidget(canvas, 1);
+    imageRow->addWidget(canvas, 1);
+    suggestList = new SuggestList(this);
+    suggestList->setFixedWidth(330);
+    imageRow->addWidget(suggestList);
+    right->addLayout(imageRow, 1);
     infoLabels = new InfoLabels(newObsButton->sizeHint(), this);
     right->addWidget(infoLabels);
     top->addLayout(right, 1);
@@ -190,6 +203,7 @@ CCD::CCD(QWidget* parent)
     connect(filterCombo, &QComboBox::activated, this, &CCD::onFilter);
     connect(refButton, &QPushButton::clicked, this, &CCD::button_click_stars);
     connect(processButton, &QPushButton::clicked, this, &CCD::button_click_calc);
+    connect(suggestButton, &QPushButton::clicked, this, &CCD::button_click_suggest);
     connect(canvas, &ImageDialog::imageMousePressed, this, &CCD::onImageClick);
 }
 
@@ -412,24 +426,9 @@ void CCD::onImageClick(double x, double y, Qt::MouseButton button, Qt::KeyboardM
     in.apertureEmpty = apertureEdit->text().trimmed().isEmpty();
     in.place
         = { dateEdit->text(), timeEdit->text(), site.lon, site.lat, sourceCombo->currentText() };
-    if ((in.mode == MeasureMode::Comet || in.mode == MeasureMode::Stars) && !in.apertureEmpty) {
-        in.radius = GetRad(apertureEdit->text(), pixelSizeDeg(), delta);
-        bool ok = false;
-        in.limit = saturationEdit->text().trimmed().toDouble(&ok);
-        if (!ok) {
-            InfoDialog(1, QStringLiteral("Input error"),
-                QStringLiteral("Saturation level is not a number: \"%1\"")
-                    .arg(saturationEdit->text()));
-            return;
-        }
-        if (!dateChecked || !site.error.isEmpty()) {
-            InfoDialog(
-                1, QStringLiteral("Input error"), QStringLiteral("Enter date and time first"));
-            return;
-        }
-        if (in.radius.ok() && in.radius.fromKkm)
-            apertureEdit->setText(QString::number(in.radius.px));
-    }
+    if ((in.mode == MeasureMode::Comet || in.mode == MeasureMode::Stars) && !in.apertureEmpty
+        && !measureInput(in))
+        return;
     const ClickResult r = session.click(in);
     drawSession();
     showMessage(r.message);
@@ -447,6 +446,73 @@ void CCD::onImageClick(double x, double y, Qt::MouseButton button, Qt::KeyboardM
     if (r.askComet
         && dialogs().question(QStringLiteral("Message"), QStringLiteral("Perform comet measure?")))
         performCometMeasure();
+}
+
+bool CCD::measureInput(ClickInput& in)
+{
+    const SiteLocation site = SelectedSite(ReadSettings());
+    in.radius = GetRad(apertureEdit->text(), pixelSizeDeg(), delta);
+    bool ok = false;
+    in.limit = saturationEdit->text().trimmed().toDouble(&ok);
+    if (!ok) {
+        InfoDialog(1, QStringLiteral("Input error"),
+            QStringLiteral("Saturation level is not a number: \"%1\"").arg(saturationEdit->text()));
+        return false;
+    }
+    if (!dateChecked || !site.error.isEmpty()) {
+        InfoDialog(1, QStringLiteral("Input error"), QStringLiteral("Enter date and time first"));
+        return false;
+    }
+    if (in.radius.ok() && in.radius.fromKkm)
+        apertureEdit->setText(QString::number(in.radius.px));
+    return true;
+}
+
+void CCD::button_click_suggest()
+{
+    if (session.image.isEmpty() || session.starlist.isEmpty()) {
+        InfoDialog(1, QStringLiteral("No stars"),
+            QStringLiteral("Open an image and overlay the catalogue stars first (\"Star mag. "
+                           "limit\")."));
+        return;
+    }
+    const SiteLocation site = SelectedSite(ReadSettings());
+    ClickInput in;
+    in.mode = MeasureMode::Stars;
+    in.centroid = centroidBox->isChecked();
+    in.apertureEmpty = apertureEdit->text().trimmed().isEmpty();
+    in.place
+        = { dateEdit->text(), timeEdit->text(), site.lon, site.lat, sourceCombo->currentText() };
+    if (in.apertureEmpty) {
+        InfoDialog(1, QStringLiteral("Aperture error"),
+            QStringLiteral("Insert aperture radius in px first!"));
+        return;
+    }
+    if (!measureInput(in))
+        return;
+    if (!in.radius.ok()) {
+        InfoDialog(1, QStringLiteral("Aperture error"), in.radius.error);
+        return;
+    }
+    const CcdSession::SuggestPick pick = session.pickSuggested(in, SuggestPickCount());
+    drawSession();
+    for (const SessionMessage& m : pick.messages)
+        showMessage(m);
+
+    QStringList labels, names;
+    for (const SessionStar& star : std::as_const(session.starlist)) {
+        labels << MagLabel(star.mag);
+        names << QStringLiteral("%1 at %2, %3 (B-V %4)")
+                     .arg(QString::number(star.mag, 'f', 2), QString::number(star.x, 'f', 0),
+                         QString::number(star.y, 'f', 0),
+                         star.bvText.isEmpty() && star.bv ? QString::number(*star.bv, 'f', 2)
+                                                          : star.bvText);
+    }
+    suggestList->showScores(QStringLiteral("Picked %1 of %2 overlay stars (aperture %3 px)")
+                                .arg(pick.picked.size())
+                                .arg(session.starlist.size())
+                                .arg(in.radius.px),
+        pick.scores, labels, names, {}, true);
 }
 
 void CCD::performCometMeasure()

@@ -20,6 +20,7 @@ class QComboBox;
 class QLineEdit;
 class QPushButton;
 class QTextEdit;
+class SuggestList;
 
 class CCD : public QWidget {
     Q_OBJECT
@@ -53,6 +54,10 @@ public:
     QLineEdit* limitEdit = nullptr; // "Star mag. limit"
     QLineEdit* apertureEdit = nullptr; // "Aperture radius"
     QLineEdit* saturationEdit = nullptr; // "Saturation level"
+    // The comparison-star assistant: "Pick suggested" measures the best
+    // overlay stars as clicks would; the list shows their scores and reasons.
+    QPushButton* suggestButton = nullptr;
+    SuggestList* suggestList = nullptr;
     ImageDialog* canvas = nullptr;
     InfoLabels* infoLabels = nullptr; // distance, r, altitude, Sun, Moon
 
@@ -79,8 +84,12 @@ public:
     void onFilter(int index);
     void button_click_stars();
     void button_click_calc();
+    void button_click_suggest(); // "Pick suggested"
 
 private:
+    // The aperture, saturation level and date check of a measuring click;
+    // false (the message shown) when one of them refuses.
+    bool measureInput(ClickInput& in);
     void performCometMeasure();
     void askNextMeasure(bool afterComet);
     void drawSession();

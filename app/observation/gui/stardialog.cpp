@@ -6,6 +6,7 @@
 #include "common/numtext.h"
 #include "config/reftables.h"
 #include "ephemeris/inputerror.h"
+#include "observation/compstarrules.h"
 #include "observation/reduction.h"
 
 #include <QCheckBox>
@@ -90,6 +91,10 @@ StarDialog::StarDialog(const QString& kind, int rowCount, const QString& destig,
     cometAltitudeLabel_->setVisible(false);
     cometAltitude->setVisible(false);
     layout->addLayout(top);
+    // What the comparison stars are to be compared with: the comet's
+    // expected magnitude at the observation's instant.
+    expectedLabel = new QLabel(ExpectedMagText(ExpectedCometMag(destig_, date_, time_)));
+    layout->addWidget(expectedLabel);
     layout->addWidget(Rule());
 
     auto* grid = new QGridLayout;

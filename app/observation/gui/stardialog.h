@@ -47,6 +47,7 @@ public:
     QLineEdit* sourceField = nullptr; // read-only magnitude source
     QComboBox* extinctionBox = nullptr;
     QLineEdit* cometAltitude = nullptr; // computed comet altitude, shown under a season
+    QLabel* expectedLabel = nullptr; // "Expected comet mag.: 9.3" at the date and time
     QLineEdit* cometValue = nullptr; // CCD form: the comet's instrumental magnitude
     QLineEdit* cometAlt = nullptr; // CCD form: the comet record's altitude (read-only)
     QPushButton* clearButton = nullptr;

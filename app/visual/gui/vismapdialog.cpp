@@ -3,7 +3,9 @@
 #include "visual/finderchart.h"
 
 #include <QEvent>
+#include <QHelpEvent>
 #include <QToolBar>
+#include <QToolTip>
 #include <QVBoxLayout>
 #include <cmath>
 
@@ -163,6 +165,8 @@ VisMapDialog::VisMapDialog(QWidget* parent)
     scaletext->setColor(Qt::red);
     scaletext->setSelectable(false);
     limmag = axesText(canvas, QString(), 0.0, 1.0, Qt::AlignLeft | Qt::AlignBottom, 8);
+    expmag = axesText(canvas, QString(), 0.0, 0.0, Qt::AlignLeft | Qt::AlignTop, 8);
+    canvas->installEventFilter(this);
     axesText(canvas, QStringLiteral("N"), 0.5, 0.0, Qt::AlignHCenter | Qt::AlignTop, 9);
     axesText(canvas, QStringLiteral("S"), 0.5, 1.0, Qt::AlignHCenter | Qt::AlignBottom, 9);
     axesText(canvas, QStringLiteral("E"), 0.0, 0.5, Qt::AlignLeft | Qt::AlignVCenter, 9);
@@ -197,6 +201,67 @@ void VisMapDialog::setScaleBar(const ScaleBar& bar)
 void VisMapDialog::setLimitText(const QString& text)
 {
     limmag->setText(text);
+}
+
+void VisMapDialog::setExpectedText(const QString& text)
+{
+    expmag->setText(text);
+}
+
+void VisMapDialog::setStarLabels(const QList<StarLabel>& labels)
+{
+    for (QCPItemText* item : std::as_const(labelItems))
+        canvas->removeItem(item);
+    labelItems.clear();
+    labels_ = labels;
+    for (const StarLabel& l : labels) {
+        auto* t = new QCPItemText(canvas);
+        t->position->setType(QCPItemPosition::ptPlotCoords);
+        // Up and to the right of the star, clear of its disc.
+        t->position->setCoords(l.x + 18, l.y - 14);
+        t->setPositionAlignment(Qt::AlignLeft | Qt::AlignBottom);
+        t->setText(l.text);
+        t->setColor(l.colour);
+        t->setFont(boldFont(8));
+        t->setSelectable(false);
+        labelItems << t;
+    }
+}
+
+QString VisMapDialog::labelTipAt(double x, double y, double reach) const
+{
+    QString tip;
+    double best = reach * reach;
+    for (const StarLabel& l : labels_) {
+        // The star and its label both count.
+        for (const QPointF p : { QPointF(l.x, l.y), QPointF(l.x + 30, l.y - 24) }) {
+            const double d = (p.x() - x) * (p.x() - x) + (p.y() - y) * (p.y() - y);
+            if (d <= best) {
+                best = d;
+                tip = l.tip;
+            }
+        }
+    }
+    return tip;
+}
+
+bool VisMapDialog::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == canvas && event->type() == QEvent::ToolTip) {
+        const auto* help = static_cast<QHelpEvent*>(event);
+        const double x = canvas->xAxis->pixelToCoord(help->pos().x());
+        const double y = canvas->yAxis->pixelToCoord(help->pos().y());
+        // 12 screen pixels, in chart pixels.
+        const double reach
+            = std::fabs(canvas->xAxis->pixelToCoord(12) - canvas->xAxis->pixelToCoord(0));
+        const QString tip = labelTipAt(x, y, reach);
+        if (tip.isEmpty())
+            QToolTip::hideText();
+        else
+            QToolTip::showText(help->globalPos(), tip, canvas);
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void VisMapDialog::resetView()

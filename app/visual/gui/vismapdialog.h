@@ -10,6 +10,7 @@
 
 #include "common/gui/plotcanvas.h"
 
+#include <QColor>
 #include <QList>
 #include <QPointF>
 #include <QWidget>
@@ -58,6 +59,24 @@ public:
     void setScaleBar(const ScaleBar& bar);
     // The text at the lower left corner.
     void setLimitText(const QString& text);
+    // The text at the upper left corner (the expected comet magnitude).
+    void setExpectedText(const QString& text);
+
+    // A label beside a star: its magnitude in tenths ("95"), a colour and
+    // the tooltip shown when the pointer rests on it.
+    struct StarLabel {
+        double x = 0.0; // the star's chart position
+        double y = 0.0;
+        QString text;
+        QColor colour;
+        QString tip;
+    };
+    // Replaces the star labels (no redraw).
+    void setStarLabels(const QList<StarLabel>& labels);
+    const QList<StarLabel>& starLabels() const { return labels_; }
+    // The tooltip of the label nearest to chart position (x, y) within
+    // `reach` chart pixels; empty when there is none.
+    QString labelTipAt(double x, double y, double reach) const;
     // Shows the whole chart with square chart pixels.
     void resetView();
     void redraw();
@@ -73,10 +92,16 @@ public:
     QCPCurve* scalept = nullptr; // scale bar, red with "|" ends
     QCPItemText* scaletext = nullptr;
     QCPItemText* limmag = nullptr;
+    QCPItemText* expmag = nullptr; // expected comet magnitude, upper left
+    QList<QCPItemText*> labelItems; // the star labels
     PlotMarks starcirc; // circles of picked stars and of the coma
     StarDiscs* circle = nullptr; // the star discs
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    QList<StarLabel> labels_;
     void keepAspect();
     void zoomTo(const QRect& rect);
 };

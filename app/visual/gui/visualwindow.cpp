@@ -6,13 +6,16 @@
 #include "common/gui/fonts.h"
 #include "common/numtext.h"
 #include "common/verdictmessage.h"
+#include "config/assistantsettings.h"
 #include "config/settingsfile.h"
 #include "config/sitelocation.h"
 #include "ephemeris/ephem.h"
 #include "observation/cometcheck.h"
+#include "observation/compstarrules.h"
 #include "observation/gui/infolabels.h"
 #include "observation/gui/obsoutput.h"
 #include "observation/gui/stardialog.h"
+#include "observation/gui/suggestlist.h"
 #include "observation/obscheck.h"
 #include "observation/plotrecord.h"
 #include "observation/reduction.h"
@@ -31,6 +34,7 @@
 #include <QTextEdit>
 #include <QVBoxLayout>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -113,6 +117,9 @@ Visual::Visual(QWidget* parent)
     infoLabels = new InfoLabels(newObsButton->sizeHint(), this);
     right->addWidget(infoLabels);
     top->addLayout(right, 1);
+    suggestList = new SuggestList(this);
+    suggestList->setFixedWidth(360);
+    top->addWidget(suggestList);
 
     connect(newObsButton, &QPushButton::clicked, this, &Visual::button_click_new);
     connect(clickable(dateEdit), &ClickFilter::clicked, this, &Visual::onDateTime);
@@ -121,6 +128,13 @@ Visual::Visual(QWidget* parent)
     connect(refButton, &QPushButton::clicked, this, &Visual::button_click_stars);
     connect(processButton, &QPushButton::clicked, this, &Visual::button_click_calc);
     connect(map->events, &PlotEvents::mousePressed, this, &Visual::chartPressed);
+    // The altitude rule applies only with an extinction season.
+    connect(extinctionCombo, &QComboBox::currentIndexChanged, this, [this] {
+        if (!header.isEmpty()) {
+            refreshSuggestions();
+            map->redraw();
+        }
+    });
     connect(map->events, &PlotEvents::keyPressed, this, [this](int key) {
         if (key == Qt::Key_Shift)
             shift_is_held = true;
@@ -190,6 +204,7 @@ void Visual::MapInit()
         return;
     const ObsCircumstances& c = *circumstances;
     infoLabels->showCircumstances(c);
+    cometAlt = c.comet.alt;
 
     if (ChartOutdated(mapparam, comet, date, time, uidate, uitime)) {
         const ChartFieldResult field = ChartField(s.selection.value(1), s.selection.value(2));
@@ -240,8 +255,54 @@ void Visual::MapPlot()
         for (const ChartStar& s : std::as_const(pickable))
             discs.append({ s.x, s.y, DiscRadius(limit, s.mag) });
     map->circle->setDiscs(discs);
+    expectedMag = ExpectedCometMag(nameEdit->text(), dateEdit->text(), timeEdit->text());
+    map->setExpectedText(ExpectedMagText(expectedMag));
+    refreshSuggestions();
     map->resetView();
     map->redraw();
+}
+
+void Visual::refreshSuggestions()
+{
+    const SiteLocation site = SelectedSite(ReadSettings());
+    ChartSuggestInput in;
+    in.cometMag = expectedMag.value_or(std::numeric_limits<double>::quiet_NaN());
+    in.comet = GetComaXY(header, mapparam);
+    in.extinction = extinctionCombo->currentText() != QLatin1String(kNoExtinction);
+    in.cometAlt = cometAlt;
+    in.date = dateEdit->text();
+    in.time = timeEdit->text();
+    in.longitude = site.lon;
+    in.latitude = site.lat;
+    in.count = SuggestPickCount();
+    suggestions = SuggestChartStars(pickable, mapparam.value(MapCatalogue), header, in);
+
+    QStringList labels, names;
+    for (qsizetype i = 0; i < pickable.size(); ++i) {
+        const VisualStarFacts& f = suggestions.facts[i];
+        labels << MagLabel(f.mag);
+        names << pickable[i].designation
+                + QStringLiteral(" (V %1, B-V %2)")
+                      .arg(QString::number(f.mag, 'f', 2),
+                          f.bv ? QString::number(*f.bv, 'f', 2) : QStringLiteral("n/a"));
+    }
+    // Labels in green (suggested) and red (red stars): apart from the white
+    // star discs, and dark enough (grey value below half) never to pass for
+    // a disc.
+    QList<VisMapDialog::StarLabel> marks;
+    for (int i : suggestions.suggested())
+        marks.append({ pickable[i].x, pickable[i].y, labels[i], QColor(0, 230, 0),
+            names[i] + QLatin1Char('\n')
+                + suggestions.scores[i].summary().replace(
+                    QStringLiteral("; "), QStringLiteral("\n")) });
+    const QList<int> red = suggestions.redInRange();
+    for (int i : red)
+        marks.append({ pickable[i].x, pickable[i].y, labels[i], QColor(230, 60, 60),
+            names[i] + QStringLiteral("\nred star: not suggested\n")
+                + suggestions.scores[i].summary().replace(
+                    QStringLiteral("; "), QStringLiteral("\n")) });
+    map->setStarLabels(marks);
+    suggestList->showScores(ExpectedMagText(expectedMag), suggestions.scores, labels, names, red);
 }
 
 void Visual::button_click_mapp()

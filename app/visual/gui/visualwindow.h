@@ -8,6 +8,7 @@
 #include "observation/reduction.h"
 #include "stars/stardata.h"
 #include "visual/chartpicks.h"
+#include "visual/chartsuggest.h"
 #include "visual/finderchart.h"
 #include "visual/gui/vismeasure.h"
 
@@ -15,12 +16,14 @@
 #include <QPointF>
 #include <QStringList>
 #include <QWidget>
+#include <optional>
 
 class InfoLabels;
 class QComboBox;
 class QLineEdit;
 class QPushButton;
 class QTextEdit;
+class SuggestList;
 class VisMapDialog;
 
 class Visual : public QWidget {
@@ -48,6 +51,8 @@ public:
     // Right column: the chart with its toolbar, and the information labels.
     VisMapDialog* map = nullptr;
     InfoLabels* infoLabels = nullptr; // distance, r, altitude, Sun, Moon
+    // Beside the chart: the suggested comparison stars with their reasons.
+    SuggestList* suggestList = nullptr;
 
     // Window state.
     ChartPicks picks; // `refstars` with the chart position of each
@@ -60,6 +65,11 @@ public:
     ComaMeasure coma; // `coma_lst`
     QList<QPointF> tail_lst; // comet chart position, then the tail's end
     bool shift_is_held = false;
+    // The comparison-star assistant: the comet's expected magnitude at the
+    // chart's instant, its altitude, and the scored chart stars.
+    std::optional<double> expectedMag;
+    double cometAlt = 0.0;
+    ChartSuggestions suggestions;
 
     // What the last "Process obs." handed to the output dialog: the record
     // text, the readable text with the observer, the reduction (the plot)
@@ -81,6 +91,9 @@ public slots:
     void MapInit();
     // Draws the chart of `mapparam` anew; picks, coma and tail are dropped.
     void MapPlot();
+    // Scores the chart's stars, labels the suggested ones and fills the
+    // side list; picks nothing.
+    void refreshSuggestions();
 
 private:
     void measureComa(QPointF p);

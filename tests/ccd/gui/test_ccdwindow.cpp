@@ -11,6 +11,7 @@
 #include "imaging/skycoords.h"
 #include "observation/gui/infolabels.h"
 #include "observation/gui/obsoutput.h"
+#include "observation/gui/suggestlist.h"
 #include "observation/reduction.h"
 #include "support/darksite.h"
 #include "support/fakeserver.h"
@@ -45,6 +46,7 @@ private slots:
     void sourceMismatchBlocks();
     void apertureEditRedrawsTheComet();
     void processNamesAMissingMagMethod();
+    void pickSuggestedThenProcess();
 
 private:
     TempWorkDir* work_ = nullptr;
@@ -69,15 +71,19 @@ const FrameStar kStars[] = {
     { 569.00, 276.49, 14.4, 0.70 },
 };
 
-// An APASS answer in the service's layout with the stars above.
-QByteArray apassAnswer()
+// An APASS answer in the service's layout with the stars above (and, with
+// `brightest`, the frame's brightest star, saturated, as V 11.0).
+QByteArray apassAnswer(bool brightest = false)
 {
     const FitsImageFile f = ReadFitsImage(testData(kLt));
     QByteArray out = "#\n#   VizieR Astronomical Server (fake)\n#\n"
                      "_r       _RAJ2000     _DEJ2000     B-V    Vmag\n"
                      "deg      deg          deg          mag    mag\n"
                      "-------- ------------ ------------ ------ ------\n";
-    for (const FrameStar& s : kStars) {
+    QList<FrameStar> stars(std::begin(kStars), std::end(kStars));
+    if (brightest)
+        stars << FrameStar { 460.0, 79.0, 11.0, 0.6 };
+    for (const FrameStar& s : stars) {
         const auto w = PixToWorld(f.header, s.x, s.y);
         out += QString::asprintf(
             "%8.6f %12.8f %+12.8f %6.3f %6.3f\n", 0.01, w->ra, w->de, s.bv, s.v)
@@ -454,6 +460,88 @@ void TestCcdWindow::processNamesAMissingMagMethod()
     QCOMPARE(m.title, QString("Input error"));
     QVERIFY2(
         m.message.contains("magmethods.dat") && m.message.endsWith(" V"), qPrintable(m.message));
+}
+
+// The comparison-star assistant on the LT frame: "Pick suggested" measures
+// the isolated stars (never the saturated brightest one, nor the one the
+// comet's aperture stands on) as clicks would,
+// lists their scores, and the observation goes through "Process obs." to
+// the output dialog.
+void TestCcdWindow::pickSuggestedThenProcess()
+{
+    const QByteArray answer = apassAnswer(true);
+    server_->setHandler("/viz-bin/asu-txt", [answer](const QString&) {
+        FakeAnswer a;
+        a.body = answer;
+        return a;
+    });
+    ScrollCCD scroll;
+    CCD& w = *scroll.w;
+    QVERIFY(ShowExposed(scroll, 1500, 950));
+    openLtFrame(w, *shown_);
+    w.dateEdit->setText("2024/09/15");
+    w.timeEdit->setText("00:10");
+    QVERIFY(w.onDateTime());
+    w.filterCombo->setCurrentIndex(2);
+    w.onFilter(2);
+    w.limitEdit->setText("16");
+    w.overlay();
+    QCOMPARE(w.session.starlist.size(), 6);
+
+    // Without an aperture nothing is picked.
+    QTest::mouseClick(w.suggestButton, Qt::LeftButton);
+    QCOMPARE(countTitle(*shown_, "Aperture error"), 1);
+    QVERIFY(w.session.refstars.isEmpty());
+
+    QStringList choices;
+    ModalWatch watch([&](QWidget* modal) {
+        choices << modal->windowTitle();
+        if (modal->windowTitle() == "Measure choices") {
+            ClickButton(modal, "Measure Stars");
+        } else if (auto* out = qobject_cast<ObsOutput*>(modal)) {
+            QVERIFY(out->text->toPlainText().contains("Afrho output:"));
+            out->reject();
+        } else if (auto* d = qobject_cast<QDialog*>(modal)) {
+            d->reject();
+        }
+    });
+    // The comet (a star of the frame stands in for it), as in a whole
+    // observation.
+    w.apertureEdit->setText("8");
+    shown_->questionAnswers.push_back(true);
+    rightClick(w, 526.81, 386.12);
+    QCOMPARE(w.session.refstars.size(), 1);
+
+    shown_->messages.clear();
+    QTest::mouseClick(w.suggestButton, Qt::LeftButton);
+    QVERIFY2(shown_->messages.isEmpty(), qPrintable(shown_->titles().join(", ")));
+    // Four: neither the saturated star nor the star under the comet's
+    // aperture.
+    QCOMPARE(w.session.refstars.size(), 1 + 4);
+    for (const RefStar& r : w.session.refstars) {
+        const double x = r.identity.split(',').value(0).toDouble();
+        QVERIFY(r.flag == "c" || (x != 460.0 && std::fabs(x - 526.81) > 1));
+    }
+    // Each picked star drawn as a click draws it: circle and two sky boxes.
+    QCOMPARE(w.canvas->starcirc.size(), 3 + 4 * 3);
+    const QStringList lines = w.suggestList->lines();
+    QVERIFY2(lines.value(0).startsWith("Picked 4 of 6 overlay stars"), qPrintable(lines.join('|')));
+    QVERIFY2(lines.value(5).endsWith("never") && lines.value(6).endsWith("never"),
+        qPrintable(lines.join('|'))); // the comet's star and the saturated star
+    w.canvas->canvas->replot();
+    SaveShot(scroll, kShots + "pick-suggested.png");
+
+    // Un-picking stays the observer's: a Shift-click removes one.
+    w.measureCombo->setCurrentIndex(2);
+    rightClick(w, kStars[1].x, kStars[1].y, Qt::ShiftModifier);
+    QCOMPARE(w.session.refstars.size(), 1 + 3);
+
+    w.framesEdit->setText("1");
+    QTest::mouseClick(w.processButton, Qt::LeftButton);
+    QVERIFY2(!choices.isEmpty() && choices.last().startsWith("Observation output "),
+        qPrintable(choices.join(", ") + " / " + shown_->titles().join(", ")));
+    for (const ShownMessage& m : shown_->messages)
+        QVERIFY2(m.type != 1, qPrintable(m.title + ": " + m.message + m.informative));
 }
 
 QTEST_MAIN(TestCcdWindow)

@@ -4,9 +4,11 @@
 // hand; the chart's dialogs; un-picking; pictures of the workspace.
 #include "common/numtext.h"
 #include "imaging/skycoords.h"
+#include "observation/compstarrules.h"
 #include "observation/gui/infolabels.h"
 #include "observation/gui/obsoutput.h"
 #include "observation/gui/stardialog.h"
+#include "observation/gui/suggestlist.h"
 #include "observation/reduction.h"
 #include "support/fakeserver.h"
 #include "support/modalwatch.h"
@@ -51,6 +53,7 @@ private slots:
     void newObservationStartsAfresh();
     void processRefusals_data();
     void processRefusals();
+    void suggestionsLabelledWithReasons();
 
 private:
     TempWorkDir* work_ = nullptr;
@@ -692,6 +695,71 @@ void TestVisualWindow::processRefusals()
     QVERIFY(w.lastRecord.isEmpty());
     QVERIFY(watch.seen.isEmpty()); // no output dialog
     QCOMPARE(w.picks.refstars().size(), change == "one_star" ? 1 : 2); // the state is kept
+}
+
+// The comparison-star assistant on the chart of C/2020 F3: the expected
+// magnitude on the chart and in the star dialog, the suggested stars (as
+// many as assistant.dat says) labelled in tenths with their reasons in the
+// tooltip and the side list, bracketing the comet; nothing is picked.
+void TestVisualWindow::suggestionsLabelledWithReasons()
+{
+    work_->write("config-files/assistant.dat", "pick=3\n");
+    ScrollVisual scroll;
+    Visual& w = *scroll.w;
+    QVERIFY(ShowExposed(scroll, 1500, 800));
+    startObservation(*shown_, w, "2020/07/20", "20:30");
+    QVERIFY(w.expectedMag.has_value());
+    const QString expected = ExpectedMagText(w.expectedMag);
+    QCOMPARE(w.map->expmag->text(), expected);
+
+    const QList<int> suggested = w.suggestions.suggested();
+    QCOMPARE(suggested.size(), 3);
+    bool brighter = false, fainter = false;
+    for (int i : suggested) {
+        const double v = w.suggestions.facts[i].mag;
+        brighter = brighter || v < *w.expectedMag;
+        fainter = fainter || v > *w.expectedMag;
+    }
+    QVERIFY(brighter && fainter);
+    // Star A (VT 3.5, BT 4.0): V 3.455, label "35".
+    QVERIFY(suggested.contains(0));
+    const QList<VisMapDialog::StarLabel> labels = w.map->starLabels();
+    QCOMPARE(labels.size(), 3 + w.suggestions.redInRange().size());
+    QCOMPARE(labels[suggested.indexOf(0)].text, QString("35"));
+    for (int k = 0; k < 3; ++k) {
+        const ChartStar& star = w.pickable[suggested[k]];
+        QCOMPARE(labels[k].x, star.x);
+        QCOMPARE(labels[k].text, MagLabel(w.suggestions.facts[suggested[k]].mag));
+        QCOMPARE(w.map->labelItems[k]->text(), labels[k].text);
+        const QString tip = w.map->labelTipAt(star.x, star.y, 5);
+        QVERIFY2(tip.startsWith(star.designation) && tip.contains("score "), qPrintable(tip));
+        QVERIFY(tip.contains("than the comet (within 1.5)"));
+    }
+    const QStringList lines = w.suggestList->lines();
+    QCOMPARE(lines.value(0), expected);
+    QVERIFY2(lines.value(1).startsWith(labels[0].text + " " + w.pickable[suggested[0]].designation),
+        qPrintable(lines.join('|')));
+    QVERIFY(w.suggestList->topLevelItem(1)->childCount() >= 4);
+    QVERIFY(w.picks.refstars().isEmpty()); // suggestions never pick
+
+    // A season brings the altitude rule in.
+    w.extinctionCombo->setCurrentText("Summer");
+    bool altitude = false;
+    for (const SuggestReason& r : w.suggestions.scores[suggested[0]].reasons)
+        altitude = altitude || r.rule == SuggestRule::Altitude;
+    QVERIFY(altitude);
+    w.map->canvas->replot();
+    SaveShot(scroll, kShots + "suggestions.png");
+
+    QString dialogExpected;
+    ModalWatch watch([&](QWidget* modal) {
+        if (auto* d = qobject_cast<StarDialog*>(modal)) {
+            dialogExpected = d->expectedLabel->text();
+            d->reject();
+        }
+    });
+    QTest::mouseClick(w.refButton, Qt::LeftButton);
+    QCOMPARE(dialogExpected, expected);
 }
 
 QTEST_MAIN(TestVisualWindow)

@@ -14,6 +14,11 @@
 #                                      desktop entry, AppStream data, icons
 include(GNUInstallDirs)
 
+# Installing and packing take what is built: they do not build the whole
+# tree first (scripts/package builds the program before it packs; the
+# package test then never rebuilds anything while other tests run).
+set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY ON)
+
 set(OLVEK_APP_ID org.olvek.olvek)
 set(OLVEK_INSTALL_LIBDIR ${CMAKE_INSTALL_LIBDIR}/olvek)
 set(OLVEK_INSTALL_DATADIR ${CMAKE_INSTALL_DATADIR}/olvek)

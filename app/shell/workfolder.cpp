@@ -2,13 +2,19 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QStandardPaths>
 
 QString PerUserFolder()
 {
-    // XDG_DATA_HOME when it is an absolute path, otherwise ~/.local/share.
-    const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
-    return data.isEmpty() ? QString() : QDir(data).filePath(QStringLiteral("olvek"));
+    // XDG_DATA_HOME when it is an absolute path (a relative one is to be
+    // ignored), otherwise ~/.local/share.
+    QString data = qEnvironmentVariable("XDG_DATA_HOME");
+    if (data.isEmpty() || QDir::isRelativePath(data)) {
+        const QString home = qEnvironmentVariable("HOME");
+        if (home.isEmpty() || QDir::isRelativePath(home))
+            return {};
+        data = QDir(home).filePath(QStringLiteral(".local/share"));
+    }
+    return QDir::cleanPath(QDir(data).filePath(QStringLiteral("olvek")));
 }
 
 WorkFolder EnterWorkFolder()

@@ -8,8 +8,9 @@
 
 #include <QString>
 
-// $XDG_DATA_HOME/olvek, or ~/.local/share/olvek; an empty text when neither
-// can be determined.
+// $XDG_DATA_HOME/olvek when XDG_DATA_HOME is an absolute path, otherwise
+// $HOME/.local/share/olvek; an empty text when HOME is not an absolute path
+// either.
 QString PerUserFolder();
 
 struct WorkFolder {

@@ -86,6 +86,29 @@ TEST(WorkFolder, WithoutXdgDataHomeTheFolderIsBelowHome)
     EXPECT_EQ(Canonical(QDir::currentPath()), Canonical(home.filePath(".local/share/olvek")));
 }
 
+// A relative XDG_DATA_HOME is to be ignored; without HOME there is no
+// per-user folder and the program stays where it was started.
+TEST(WorkFolder, ARelativeXdgDataHomeIsIgnored)
+{
+    QTemporaryDir home;
+    ScopedEnv xdg("XDG_DATA_HOME", QString("relative/data"));
+    ScopedEnv homeVar("HOME", home.path());
+    EXPECT_EQ(PerUserFolder(), home.filePath(".local/share/olvek"));
+}
+
+TEST(WorkFolder, WithoutHomeThereIsNoPerUserFolder)
+{
+    ScopedEnv xdg("XDG_DATA_HOME", std::nullopt);
+    ScopedEnv homeVar("HOME", std::nullopt);
+    TempWorkDir work;
+    EXPECT_EQ(PerUserFolder(), QString());
+    const WorkFolder folder = EnterWorkFolder();
+    EXPECT_FALSE(folder.perUser);
+    EXPECT_EQ(folder.error, "No per-user data folder is known (HOME is not set).");
+    EXPECT_EQ(Canonical(QDir::currentPath()), Canonical(work.path()));
+    EXPECT_FALSE(work.exists("config-files"));
+}
+
 TEST(WorkFolder, APerUserFolderThatCannotBeMadeLeavesTheStartFolder)
 {
     TempWorkDir work;

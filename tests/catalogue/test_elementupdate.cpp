@@ -349,6 +349,11 @@ struct ShippedCase {
     QString epoch; // of the marker when used
 };
 
+void PrintTo(const ShippedCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
 class UseShipped : public ::testing::TestWithParam<ShippedCase> { };
 
 TEST_P(UseShipped, CopiesTheListOnlyWhereNoneWasDownloaded)

@@ -5,7 +5,9 @@
 #include "common/textfile.h"
 
 #include <QDateTime>
+#include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QUrl>
 #include <cstdio>
 
@@ -48,7 +50,9 @@ bool looksLikeMarkup(const QByteArray& body)
 void CometUpdate()
 {
     const QString path = QString::fromLatin1(elementsFile);
-    if (ageSeconds(path) <= maxAgeSeconds)
+    const QString marker = QString::fromLatin1(kShippedElementsMarker);
+    // A shipped list is replaced at the first chance, however new its file.
+    if (ageSeconds(path) <= maxAgeSeconds && !QFileInfo::exists(marker))
         return;
     console("updating comet orbit elements ...");
 
@@ -59,11 +63,50 @@ void CometUpdate()
     // large enough to be the list; the old file (and its time) stays
     // otherwise, so the next start tries again.
     if (reply.ok() && reply.body.size() > minListSize && writeFileAtomic(path, reply.body)) {
+        QFile::remove(marker);
         console("orbit elements updated");
         return;
     }
     console("ERROR: orbit elements update failed");
     ReportTimeout(reply, services.mpc);
+}
+
+bool UseShippedElements(const QString& shippedList)
+{
+    const QString path = QString::fromLatin1(elementsFile);
+    if (shippedList.isEmpty() || QFileInfo::exists(path))
+        return false;
+    QFile source(shippedList);
+    if (!source.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray list = source.readAll();
+    source.close();
+    const QRegularExpressionMatch epoch
+        = QRegularExpression(QStringLiteral("(\\d{4}-\\d{2}-\\d{2})"))
+              .match(QFileInfo(shippedList).fileName());
+    const QString date = epoch.hasMatch() ? epoch.captured(1) : QStringLiteral("unknown");
+    // The marker first: a list without its marker would pass for a
+    // downloaded one and wait out the 8 hours.
+    const QString marker = QString::fromLatin1(kShippedElementsMarker);
+    if (!writeTextAtomic(marker, date + QLatin1Char('\n')))
+        return false;
+    if (list.isEmpty() || !writeFileAtomic(path, list)) {
+        QFile::remove(marker);
+        return false;
+    }
+    console(qPrintable(
+        QStringLiteral("using the comet orbit elements shipped with the program (epoch %1)")
+            .arg(date)));
+    return true;
+}
+
+QString ShippedElementsEpoch()
+{
+    QFile marker(QString::fromLatin1(kShippedElementsMarker));
+    if (!marker.open(QIODevice::ReadOnly))
+        return {};
+    const QString epoch = QString::fromUtf8(marker.readLine()).trimmed();
+    return epoch.isEmpty() ? QStringLiteral("unknown") : epoch;
 }
 
 bool DownloadCometData()

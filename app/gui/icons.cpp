@@ -1,5 +1,9 @@
 #include "gui/icons.h"
 
+#include "common/textfile.h"
+
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 // The built-in icons sit in a static library, where nothing else refers to
@@ -30,4 +34,23 @@ QIcon LoadIcon(const QString& name)
 QIcon LoadExitIcon()
 {
     return QIcon(IconPath(QStringLiteral("exit.png"), QStringLiteral("exit.png")));
+}
+
+QStringList CopyBuiltInIcons()
+{
+    RegisterBuiltInIcons();
+    QStringList failed;
+    const auto copy = [&failed](const QString& name, const QString& target) {
+        if (QFileInfo::exists(target))
+            return;
+        QFile source(QStringLiteral(":/icons/") + name);
+        if (!source.open(QIODevice::ReadOnly) || !writeFileAtomic(target, source.readAll()))
+            failed << target;
+    };
+    QDir().mkpath(QStringLiteral("icons"));
+    for (const char* name : { "telescope.png", "camera.png", "obsplanner.png", "analysis.png",
+             "settings.png", "comet.png" })
+        copy(QString::fromLatin1(name), QStringLiteral("./icons/") + QString::fromLatin1(name));
+    copy(QStringLiteral("exit.png"), QStringLiteral("./exit.png"));
+    return failed;
 }

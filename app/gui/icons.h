@@ -5,6 +5,7 @@
 
 #include <QIcon>
 #include <QString>
+#include <QStringList>
 
 // ./icons/<name>, falling back to :/icons/<name>.
 QIcon LoadIcon(const QString& name);
@@ -12,3 +13,8 @@ QIcon LoadIcon(const QString& name);
 QIcon LoadExitIcon();
 // The file an icon is loaded from, by the same rules.
 QString IconPath(const QString& workingPath, const QString& name);
+
+// Writes the built-in icons into the working directory where they are
+// missing (./icons/<name> and ./exit.png), as a new working directory is
+// given them. Returns the paths that could not be written.
+QStringList CopyBuiltInIcons();

@@ -27,10 +27,13 @@ const QStringList MainWindow::sitm { "Location", "Telescope", "Eyepiece", "Camer
 MainWindow::MainWindow(std::function<QString()> dataCheck, QWidget* parent)
     : QMainWindow(parent)
     , status_(new QLabel)
+    , elements_(new QLabel)
 {
     statusBar()->addWidget(status_, 1);
+    statusBar()->addPermanentWidget(elements_);
 
     missing = dataCheck();
+    elements_->setText(ElementsStatusText());
     Configuration config = Initialize();
     observer = config.observer;
     defaults = config.defaults;
@@ -60,6 +63,11 @@ QString MainWindow::statusText() const
     return status_->text();
 }
 
+QString MainWindow::elementsText() const
+{
+    return elements_->text();
+}
+
 void MainWindow::createActions()
 {
     visualAction = new QAction(LoadIcon("telescope.png"), QStringLiteral("Visual"), this);
@@ -67,6 +75,9 @@ void MainWindow::createActions()
     plannerAction = new QAction(LoadIcon("obsplanner.png"), QStringLiteral("Obs Planner"), this);
     analyzerAction = new QAction(LoadIcon("analysis.png"), QStringLiteral("Analyzer"), this);
     settingsAction = new QAction(LoadIcon("settings.png"), QStringLiteral("Settings"), this);
+    guideAction = new QAction(QStringLiteral("User Guide"), this);
+    guideAction->setShortcut(QKeySequence::HelpContents);
+    guideAction->setStatusTip(QStringLiteral("Open the user guide in the web browser"));
     aboutAction = new QAction(LoadIcon("comet.png"), QStringLiteral("About Us"), this);
     addCometAction = new QAction(LoadIcon("comet.png"), QStringLiteral("Add Comet"), this);
     exitAction = new QAction(LoadExitIcon(), QStringLiteral("&Exit"), this);
@@ -78,6 +89,7 @@ void MainWindow::createActions()
     connect(plannerAction, &QAction::triggered, this, &MainWindow::showOPlanner);
     connect(analyzerAction, &QAction::triggered, this, &MainWindow::showAnalyzer);
     connect(settingsAction, &QAction::triggered, this, &MainWindow::showSettings);
+    connect(guideAction, &QAction::triggered, this, &MainWindow::showGuide);
     connect(aboutAction, &QAction::triggered, this, &MainWindow::showAboutus);
     connect(addCometAction, &QAction::triggered, this, &MainWindow::AddCometfunc);
     connect(exitAction, &QAction::triggered, qApp, &QApplication::quit);
@@ -132,6 +144,7 @@ void MainWindow::SetMenus()
         menu << new QMenu(title, this);
     menu[0]->addAction(exitAction);
     menu[2]->addAction(addCometAction);
+    menu[4]->addAction(guideAction);
     menu[4]->addAction(aboutAction);
     menu[1]->addAction(settingsAction);
     for (int category = 0; category < sitm.size(); ++category) {

@@ -46,12 +46,15 @@ public:
     QAction* plannerAction;
     QAction* analyzerAction;
     QAction* settingsAction;
+    QAction* guideAction;
     QAction* aboutAction;
     QAction* addCometAction;
     QAction* exitAction;
 
     // The status bar's text.
     QString statusText() const;
+    // The status bar's note on the comet element list (ElementsStatusText).
+    QString elementsText() const;
 
     void SetMenus();
     void UpdateMenus();
@@ -66,6 +69,7 @@ public:
     void showAnalyzer();
     void StatBarUpdate(const QString& option);
     void onResize(QResizeEvent* event);
+    void showGuide();
     void showAboutus();
     void AddCometfunc();
 
@@ -83,4 +87,5 @@ private:
     void reportProblems(const QStringList& problems, const QString& title);
 
     QLabel* status_;
+    QLabel* elements_;
 };

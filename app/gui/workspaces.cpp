@@ -1,10 +1,13 @@
-// The main window's workspaces, the About box and the comet database entry.
+// The main window's workspaces, the user guide, the About box and the comet
+// database entry.
 #include "gui/mainwindow.h"
 
 #include "analysis/gui/scrollanalyzer.h"
 #include "catalogue/gui/addcomet.h"
 #include "ccd/gui/scrollccd.h"
 #include "common/dialogs.h"
+#include "common/gui/externalurl.h"
+#include "common/shippedfiles.h"
 #include "common/version.h"
 #include "planner/gui/scrollplanner.h"
 #include "visual/gui/scrollvisual.h"
@@ -13,6 +16,7 @@
 #include <QResizeEvent>
 #include <QScrollArea>
 #include <QStyle>
+#include <QUrl>
 
 void MainWindow::install(QScrollArea* workspace)
 {
@@ -71,6 +75,20 @@ void MainWindow::onResize(QResizeEvent* event)
     if (horizontal)
         room.rheight() -= bar;
     inner->resize(room.expandedTo(minimum));
+}
+
+void MainWindow::showGuide()
+{
+    const QString index = UserGuideIndex();
+    if (index.isEmpty()) {
+        InfoDialog(1, QStringLiteral("User guide not found"),
+            QStringLiteral("The user guide is not installed with this copy of OLVEK."));
+        return;
+    }
+    if (!OpenExternalUrl(QUrl::fromLocalFile(index)))
+        InfoDialog(1, QStringLiteral("User guide"),
+            QStringLiteral("No web browser could be started to show the user guide."),
+            QStringLiteral("Open %1 in a web browser.").arg(index));
 }
 
 void MainWindow::showAboutus()

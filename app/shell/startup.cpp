@@ -2,6 +2,7 @@
 
 #include "catalogue/elementupdate.h"
 #include "common/dialogs.h"
+#include "common/shippedfiles.h"
 #include "config/settingsfile.h"
 
 namespace {
@@ -33,6 +34,9 @@ QString DataCheck()
 {
     QString missing = PrepareWorkingTree();
     CometUpdate();
+    // No list could ever be downloaded: the one shipped with the program
+    // serves until a download succeeds.
+    UseShippedElements(ShippedElementsFile());
     return missing;
 }
 

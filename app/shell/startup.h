@@ -18,8 +18,10 @@ using EquipmentItems = QMap<QString, RecordList>;
 QString PrepareWorkingTree();
 
 // Creates what is missing of the working tree (PrepareWorkingTree), then refreshes the
-// comet elements when due (CometUpdate). Returns what filecheck returned:
-// "all" when ./config-files/ had to be created, otherwise empty.
+// comet elements when due (CometUpdate); when there is still no element list,
+// puts the list shipped with the program in its place (UseShippedElements).
+// Returns what filecheck returned: "all" when ./config-files/ had to be
+// created, otherwise empty.
 QString DataCheck();
 
 // The configuration as read from the files.

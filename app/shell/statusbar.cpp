@@ -1,5 +1,6 @@
 #include "shell/statusbar.h"
 
+#include "catalogue/elementupdate.h"
 #include "common/numtext.h"
 #include "shell/startup.h"
 
@@ -240,4 +241,12 @@ QString CcdFieldText(const QString& focal, const QString& sizeX, const QString& 
     const auto f = Positive(focal);
     return Degrees(CcdField(Positive(resX), Scale(Positive(sizeX), f))) + QLatin1Char('x')
         + Degrees(CcdField(Positive(resY), Scale(Positive(sizeY), f)));
+}
+
+QString ElementsStatusText()
+{
+    const QString epoch = ShippedElementsEpoch();
+    if (epoch.isEmpty())
+        return {};
+    return QStringLiteral("Shipped comet elements of %1 (no download yet)").arg(epoch);
 }

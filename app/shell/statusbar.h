@@ -36,3 +36,8 @@ QString PixelScaleText(const QString& focal, const QString& sizeX, const QString
 // " 0.53°x 0.53°": the CCD field in degrees.
 QString CcdFieldText(const QString& focal, const QString& sizeX, const QString& sizeY,
     const QString& resX, const QString& resY);
+
+// The status-bar note on the comet element list: while the list shipped with
+// the program is in use, "Shipped comet elements of <epoch> (no download
+// yet)"; an empty text once a list has been downloaded.
+QString ElementsStatusText();

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -315,6 +316,155 @@ TEST(DownloadCometData, TheDefaultDataServerIsNotAskedAndLeavesTheFileEmpty)
     EXPECT_EQ(work.read(cometDataFile), "");
     EXPECT_TRUE(shown.messages.isEmpty());
     EXPECT_TRUE(shown.progressLabels.isEmpty());
+}
+
+} // namespace
+
+// The element list shipped with the program stands in for a list that was
+// never downloaded, and gives way to the first list that is.
+namespace {
+
+const QString markerFile = "config-files/Elements.shipped";
+
+// A shipped list in a folder of its own, named as the program ships it.
+struct ShippedList {
+    QTemporaryDir dir;
+    QString path;
+    QByteArray content;
+    explicit ShippedList(const QString& name = "CometEls_epoch2026-01-03.txt")
+        : path(dir.filePath(name))
+        , content(readTestData("catalogue/CometEls_epoch2026-01-03.txt"))
+    {
+        QFile file(path);
+        if (file.open(QIODevice::WriteOnly))
+            file.write(content);
+    }
+};
+
+struct ShippedCase {
+    const char* name;
+    QByteArray before; // Elements.txt before; null: no file
+    QString shippedName; // empty: no shipped list given
+    bool used;
+    QString epoch; // of the marker when used
+};
+
+void PrintTo(const ShippedCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class UseShipped : public ::testing::TestWithParam<ShippedCase> { };
+
+TEST_P(UseShipped, CopiesTheListOnlyWhereNoneWasDownloaded)
+{
+    const ShippedCase& c = GetParam();
+    TempWorkDir work;
+    QDir().mkpath("config-files");
+    if (!c.before.isNull())
+        work.write(elementsFile, c.before);
+    const ShippedList shipped(
+        c.shippedName.isEmpty() ? "CometEls_epoch2026-01-03.txt" : c.shippedName);
+
+    testing::internal::CaptureStdout();
+    const bool used = UseShippedElements(c.shippedName.isEmpty() ? QString() : shipped.path);
+    const std::string console = testing::internal::GetCapturedStdout();
+
+    EXPECT_EQ(used, c.used);
+    if (c.used) {
+        EXPECT_EQ(work.read(elementsFile), shipped.content);
+        EXPECT_EQ(work.read(markerFile), c.epoch.toUtf8() + "\n");
+        EXPECT_EQ(ShippedElementsEpoch(), c.epoch);
+        EXPECT_EQ(console,
+            "using the comet orbit elements shipped with the program (epoch "
+                + c.epoch.toStdString() + ")\n");
+    } else {
+        EXPECT_EQ(work.read(elementsFile), c.before);
+        EXPECT_FALSE(work.exists(markerFile));
+        EXPECT_EQ(ShippedElementsEpoch(), QString());
+        EXPECT_EQ(console, "");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, UseShipped,
+    ::testing::Values(ShippedCase { "NoListYet", QByteArray(), "CometEls_epoch2026-01-03.txt", true,
+                          "2026-01-03" },
+        ShippedCase { "NameWithoutEpoch", QByteArray(), "CometEls.txt", true, "unknown" },
+        ShippedCase { "DownloadedListWins", oldList, "CometEls_epoch2026-01-03.txt", false, {} },
+        ShippedCase {
+            "EmptyDownloadedListStays", QByteArray(""), "CometEls_epoch2026-01-03.txt", false, {} },
+        ShippedCase { "NothingShipped", QByteArray(), "", false, {} }),
+    [](const ::testing::TestParamInfo<ShippedCase>& info) { return info.param.name; });
+
+TEST(UseShippedElements, AnUnreadableListChangesNothing)
+{
+    TempWorkDir work;
+    QDir().mkpath("config-files");
+    EXPECT_FALSE(UseShippedElements(work.path() + "/no/CometEls_epoch2026-01-03.txt"));
+    EXPECT_FALSE(work.exists(elementsFile));
+    EXPECT_FALSE(work.exists(markerFile));
+}
+
+TEST(UseShippedElements, WithoutAConfigurationFolderChangesNothing)
+{
+    TempWorkDir work;
+    const ShippedList shipped;
+    EXPECT_FALSE(UseShippedElements(shipped.path));
+    EXPECT_FALSE(work.exists(elementsFile));
+    EXPECT_FALSE(work.exists(markerFile));
+}
+
+// The shipped list was copied just now: the 8-hour rule would hold back the
+// download, the marker does not.
+TEST(CometUpdate, ReplacesAFreshShippedListAndItsMarker)
+{
+    TempWorkDir work;
+    ScriptedDialogs shown;
+    FakeServer server;
+    PointServicesAt(server);
+    const QByteArray list = listOfSize(60000);
+    server.serve(listPath, list);
+    const ShippedList shipped;
+    ASSERT_TRUE(UseShippedElements(shipped.path));
+
+    testing::internal::CaptureStdout();
+    CometUpdate();
+    const QString console = QString::fromStdString(testing::internal::GetCapturedStdout());
+
+    EXPECT_EQ(server.requests(), QStringList { listPath });
+    EXPECT_EQ(work.read(elementsFile), list);
+    EXPECT_FALSE(work.exists(markerFile));
+    EXPECT_EQ(ShippedElementsEpoch(), QString());
+    EXPECT_EQ(console, updatedConsole(server, "orbit elements updated"));
+
+    // Downloaded now: the next start within 8 hours asks for nothing.
+    server.clearRequests();
+    testing::internal::CaptureStdout();
+    CometUpdate();
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(server.requestCount(), 0);
+}
+
+TEST(CometUpdate, AFailedDownloadKeepsTheShippedListAndItsMarker)
+{
+    TempWorkDir work;
+    ScriptedDialogs shown;
+    FakeServer server;
+    PointServicesAt(server, 1);
+    server.serveStatus(listPath, 503, "Service unavailable");
+    const ShippedList shipped;
+    ASSERT_TRUE(UseShippedElements(shipped.path));
+
+    for (int start = 0; start < 2; ++start) {
+        testing::internal::CaptureStdout();
+        CometUpdate();
+        EXPECT_EQ(UseShippedElements(shipped.path), false); // the list is there
+        testing::internal::GetCapturedStdout();
+    }
+    EXPECT_EQ(server.requests(), QStringList({ listPath, listPath })); // tried at each start
+    EXPECT_EQ(work.read(elementsFile), shipped.content);
+    EXPECT_EQ(ShippedElementsEpoch(), "2026-01-03");
+    EXPECT_TRUE(shown.messages.isEmpty());
 }
 
 } // namespace

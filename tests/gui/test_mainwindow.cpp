@@ -191,7 +191,9 @@ void TestMainWindow::menusToolbarsAndActions()
     QCOMPARE(window.addCometAction->text(), QString("Add Comet"));
     QVERIFY(window.menu[3]->actions().isEmpty()); // "Tools"
     QVERIFY(window.menu[3]->menuAction()->isVisible());
-    QCOMPARE(window.menu[4]->actions(), QList<QAction*> { window.aboutAction });
+    QCOMPARE(
+        window.menu[4]->actions(), (QList<QAction*> { window.guideAction, window.aboutAction }));
+    QCOMPARE(window.guideAction->text(), QString("User Guide"));
     QCOMPARE(window.aboutAction->text(), QString("About Us"));
 
     // "Configuration": "Settings", then the four category sub-menus.

@@ -1,4 +1,5 @@
 #include "shell/statusbar.h"
+#include "support/workdir.h"
 
 #include <gtest/gtest.h>
 
@@ -143,6 +144,18 @@ TEST(StatusBarPieces, ArcsecondFactorIs2063)
     // 206.30 with 206.3 (206.27 with 206.265).
     EXPECT_EQ(
         CcdFieldText("1000", "1000", "1000", "3600", "3600"), QString::fromUtf8("206.30°x206.30°"));
+}
+
+} // namespace
+
+namespace {
+
+TEST(ElementsStatusText, NamesTheShippedListWhileItIsInUse)
+{
+    TempWorkDir work;
+    EXPECT_EQ(ElementsStatusText(), QString());
+    work.write("config-files/Elements.shipped", "2026-01-03\n");
+    EXPECT_EQ(ElementsStatusText(), "Shipped comet elements of 2026-01-03 (no download yet)");
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "catalogue/elementupdate.h"
 #include "common/services.h"
 #include "common/textfile.h"
+#include "config/solversettings.h"
 
 #include <QDir>
 #include <QFile>
@@ -204,6 +205,9 @@ QString filecheck(const QString& missing, QStringList* problems)
     // The service addresses first: the comet data download below reads them.
     if (!EnsureServicesFile())
         report(QStringLiteral("%1 could not be created.").arg(QString::fromLatin1(kServicesPath)));
+    if (!EnsureSolverSettingsFile())
+        report(QStringLiteral("%1 could not be created.")
+                   .arg(QString::fromLatin1(kSolverSettingsPath)));
 
     const QList<std::pair<QString, QString>> files = {
         { "settings.dat", DefaultSettingsText() },

@@ -4,6 +4,7 @@
 #include "common/textfile.h"
 #include "imaging/fitsread.h"
 #include "imaging/skycoords.h"
+#include "imaging/wcssidecar.h"
 
 #include <cstdio>
 
@@ -50,6 +51,17 @@ LoadedImage ImageLoadFile(const QString& path, ImageArray image, int naxis, Fits
     case FitsImageFile::Status::Image:
         break;
     }
+    // A plate solution kept beside the frame replaces the header's world
+    // coordinates, as when the frame was solved.
+    const Sidecar sidecar = ReadSidecar(path);
+    if (sidecar.solution) {
+        file.header = ApplySolvedWcs(file.header, *sidecar.solution);
+        std::printf("world coordinates from %s\n", qUtf8Printable(SidecarPath(path)));
+    } else if (sidecar.present) {
+        InfoDialog(2, QStringLiteral("Plate solution not used"),
+            QStringLiteral("The plate solution beside the frame is not used."),
+            sidecar.error + QStringLiteral(". The frame's own header is used."));
+    }
     // An image without sky positions still loads (it can be looked at and its
     // header read), but catalogue stars and the astrometry fix need them:
     // say so now rather than only at the catalogue step.
@@ -58,7 +70,7 @@ LoadedImage ImageLoadFile(const QString& path, ImageArray image, int naxis, Fits
         InfoDialog(2, QStringLiteral("No world coordinates"),
             QStringLiteral("No world coordinates in ") + path,
             QStringLiteral("In the header, %1. Catalogue stars and the astrometry fix are not "
-                           "possible until the image is plate-solved.")
+                           "possible until the image is plate-solved (\"Solve\").")
                 .arg(why));
     }
     if (file.status == FitsImageFile::Status::GreenPlane)

@@ -25,7 +25,9 @@ QString LastImageFolder();
 // the dialog seam. A chosen file's folder is written to envdir.dat
 // (atomically) before it is read. Two axes: the data is the image. Three
 // axes: plane 1 of the slowest axis, with the information message "Green
-// chanel extracted". A header without celestial world coordinates loads with
+// chanel extracted". A plate solution beside the frame (<frame>.wcs, see
+// wcssidecar.h) replaces the header's world coordinates; an unusable one is
+// named in a warning and left alone. A header without celestial world coordinates loads with
 // the warning "No world coordinates". When the user cancels, or the file
 // cannot be used (not FITS, truncated, no image data, another number of
 // axes: a critical message says why), the arguments come back unchanged with

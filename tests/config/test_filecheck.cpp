@@ -1,6 +1,7 @@
 // Creation of the working tree at the first start and its survival at later
 // starts.
 #include "config/configfiles.h"
+#include "config/solversettings.h"
 #include "support/fakeserver.h"
 #include "support/scripteddialogs.h"
 #include "support/workdir.h"
@@ -47,7 +48,8 @@ TEST(FileCheck, FirstStartCreatesEveryFileWithItsExactBytes)
         { "CometData.dat", "" },
         { "magmethods.dat", fileBytes(testData("config/first-start/magmethods.dat")) },
     };
-    QStringList names { "services.dat" };
+    QStringList names { "services.dat", "solver.dat" };
+    EXPECT_EQ(work.read("config-files/solver.dat"), DefaultSolverSettingsText().toUtf8());
     for (const ExpectedFile& file : expected) {
         SCOPED_TRACE(file.name);
         const QString relative = QString("config-files/") + file.name;

@@ -7,7 +7,9 @@
 #include "ccd/ccdrecord.h"
 #include "ccd/gui/ccdmeasure.h"
 #include "ccd/gui/magdataoutput.h"
+#include "ccd/gui/solveprogress.h"
 #include "ccd/headerfields.h"
+#include "ccd/solvehints.h"
 #include "common/dialogs.h"
 #include "common/gui/clickable.h"
 #include "common/gui/fonts.h"
@@ -18,12 +20,14 @@
 #include "config/reftables.h"
 #include "config/settingsfile.h"
 #include "config/sitelocation.h"
+#include "config/solversettings.h"
 #include "ephemeris/datetext.h"
 #include "ephemeris/ephem.h"
 #include "ephemeris/inputerror.h"
 #include "imaging/gui/imagedialog.h"
 #include "imaging/imageload.h"
 #include "imaging/imagestats.h"
+#include "imaging/wcssidecar.h"
 #include "observation/cometcheck.h"
 #include "observation/gui/infolabels.h"
 #include "observation/gui/obsoutput.h"
@@ -39,6 +43,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDate>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -47,6 +52,7 @@
 #include <QTextEdit>
 #include <QVBoxLayout>
 #include <cmath>
+#include <cstdio>
 
 namespace {
 
@@ -156,6 +162,9 @@ CCD::CCD(QWidget* parent)
     acfBox = new QCheckBox(QStringLiteral("ACF filter"), this);
     acfBox->setChecked(true);
     headerButton = new QPushButton(QStringLiteral("FITS Header"), this);
+    solveButton = new QPushButton(QStringLiteral("Solve"), this);
+    solveButton->setToolTip(
+        QStringLiteral("Find the frame's world coordinates with astrometry.net (offline)"));
     limitEdit = new QLineEdit(this);
     apertureEdit = new QLineEdit(this);
     saturationEdit = new QLineEdit(this);
@@ -166,6 +175,7 @@ CCD::CCD(QWidget* parent)
     controls->addWidget(centroidBox, 0, 2);
     controls->addWidget(acfBox, 0, 3);
     controls->addWidget(headerButton, 0, 4, 1, 2);
+    controls->addWidget(solveButton, 0, 6);
     controls->addWidget(label("Star mag. limit"), 1, 0);
     controls->addWidget(limitEdit, 1, 1);
     controls->addWidget(label("Aperture radius"), 1, 2);
@@ -196,6 +206,7 @@ CCD::CCD(QWidget* parent)
     connect(openButton, &QPushButton::clicked, this, [this] { loadImage(false); });
     connect(
         headerButton, &QPushButton::clicked, this, [this] { fitsheader(this, session.header); });
+    connect(solveButton, &QPushButton::clicked, this, &CCD::button_click_solve);
     connect(clickable(dateEdit), &ClickFilter::clicked, this, [this] { onDateTime(); });
     connect(clickable(timeEdit), &ClickFilter::clicked, this, [this] { onDateTime(); });
     connect(clickable(limitEdit), &ClickFilter::clicked, this, &CCD::overlay);
@@ -239,6 +250,7 @@ void CCD::button_click_new()
     commentBox->setPlainText(QStringLiteral("Comment"));
     session.resetAll();
     naxis = 0;
+    imagePath.clear();
     maglim = QStringLiteral("0");
     com_rade.reset();
     delta.reset();
@@ -272,6 +284,7 @@ void CCD::loadImage(bool starImage)
     session.image = li.image;
     session.header = li.header;
     naxis = li.naxis;
+    imagePath = li.fileName;
     binCombo->setCurrentIndex(bin->choice);
     session.binning = bin->choice + 1;
 
@@ -341,16 +354,21 @@ void CCD::displaySetup()
     session.skyLevel = st.sky;
     saturationEdit->setText(PlainNumber(st.saturation));
     canvas->AxRefresh({ session.image, st.dmin, st.dmax, st.median });
+    placeCometMarker();
+    maglim = QStringLiteral("1");
+    session.starlist.clear();
+    overlay();
+    canvas->redraw();
+}
+
+void CCD::placeCometMarker()
+{
     const SettingsData s = ReadSettings();
     // The comet marker needs the position of a passed date/time check.
     if (s.defaults.value(11).trimmed() == QLatin1String("2") && dateChecked && com_rade) {
         if (const auto p = WorldtoPix(session.header, com_rade->ra, com_rade->de))
             canvas->setPoints(canvas->com_plot, { QPointF(p->x, p->y) });
     }
-    maglim = QStringLiteral("1");
-    session.starlist.clear();
-    overlay();
-    canvas->redraw();
 }
 
 void CCD::overlay()
@@ -362,8 +380,11 @@ void CCD::overlay()
         return;
     const StarSelection sel = StarData(session.header, limit, sourceCombo->currentIndex());
     if (sel.failure == StarSelection::Failure::HeaderError) {
-        InfoDialog(2, QStringLiteral("FITS Header error"),
-            QStringLiteral("Cannot read image header, astrometry is not possible"));
+        // The frame can still get world coordinates: offer the plate solver.
+        if (dialogs().question(QStringLiteral("FITS Header error"),
+                QStringLiteral("Cannot read image header, astrometry is not possible\n\n"
+                               "Solve the frame with astrometry.net now?")))
+            button_click_solve();
         return;
     }
     session.starlist.clear();
@@ -749,6 +770,78 @@ void CCD::button_click_calc()
         = ReadableWithObserver(built.summary, s.observer.value(1), s.observer.value(2), site.name);
     ObsOutput dialog(built.record, readable, s.observer.value(0), plot, af.rows, this);
     dialog.exec();
+}
+
+void CCD::setSolver(PlateSolver* solver)
+{
+    solver_ = solver;
+}
+
+void CCD::button_click_solve()
+{
+    if (session.image.isEmpty() || imagePath.isEmpty()) {
+        InfoDialog(
+            1, QStringLiteral("Errors were encountered"), QStringLiteral("Load image first!"));
+        return;
+    }
+    PlateSolver* solver = solver_;
+    if (!solver) {
+        if (!ownSolver_)
+            ownSolver_ = std::make_unique<AstrometryNetSolver>();
+        solver = ownSolver_.get();
+    }
+    const SettingsData s = ReadSettings();
+    const QStringList camera = s.selection.value(3);
+    const auto scales = CameraPixelScales(
+        camera.value(6), camera.value(7), s.selection.value(1).value(3), session.binning);
+    SolveRequest request;
+    request.framePath = imagePath;
+    request.width = session.image.cols;
+    request.height = session.image.rows;
+    request.hints = FrameSolveHints(
+        scales, dateChecked ? com_rade : std::nullopt, request.width, request.height);
+    request.timeLimitSeconds = LoadSolverSettings().timeLimitSeconds;
+    const QString name = QFileInfo(imagePath).fileName();
+    std::printf("solving %s\n", qUtf8Printable(imagePath));
+    SolveOutcome outcome;
+    {
+        SolveProgress progress(name, request.timeLimitSeconds, this);
+        outcome = solver->solve(request, progress.monitor());
+    }
+    std::printf(
+        "solver: %s in %.1f s\n", outcome.solved() ? "solved" : "not solved", outcome.seconds);
+    if (outcome.status == SolveOutcome::Status::Cancelled)
+        return;
+    if (!outcome.solved()) {
+        const SolveMessage m = SolveFailureMessage(outcome, request.timeLimitSeconds);
+        InfoDialog(m.type, m.title, m.text, m.informative, m.detailed);
+        return;
+    }
+    session.header = ApplySolvedWcs(session.header, outcome.solution);
+    QString summary;
+    if (const auto f = DescribeSolution(session.header, request.width, request.height))
+        summary = SolvedFieldText(*f);
+    QString error;
+    const QString sidecar = SidecarPath(imagePath);
+    const bool kept = WriteSidecar(imagePath, outcome.wcsFile, &error);
+    // The overlay, the comet marker and everything measured from now on use
+    // the solution.
+    session.starlist.clear();
+    maglim = QStringLiteral("0");
+    placeCometMarker();
+    overlay();
+    canvas->redraw();
+    if (kept)
+        InfoDialog(0, QStringLiteral("Frame solved"),
+            QStringLiteral("%1 was solved in %2 s.")
+                .arg(name, QString::number(outcome.seconds, 'f', 1)),
+            summary + QStringLiteral("\n\nThe solution is kept in ") + sidecar
+                + QStringLiteral("."));
+    else
+        InfoDialog(2, QStringLiteral("Solution not saved"),
+            QStringLiteral("%1 was solved, but the solution cannot be kept beside it.").arg(name),
+            summary + QStringLiteral("\n\n") + sidecar + QStringLiteral(" cannot be written (")
+                + error + QStringLiteral("). The solution is used until another image is opened."));
 }
 
 ScrollCCD::ScrollCCD(QWidget* parent)

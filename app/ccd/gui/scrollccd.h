@@ -7,10 +7,12 @@
 #pragma once
 
 #include "ccd/ccdsession.h"
+#include "imaging/platesolver.h"
 #include "imaging/skycoords.h"
 
 #include <QScrollArea>
 #include <QStringList>
+#include <memory>
 #include <optional>
 
 class ImageDialog;
@@ -51,6 +53,7 @@ public:
     QCheckBox* centroidBox = nullptr;
     QCheckBox* acfBox = nullptr;
     QPushButton* headerButton = nullptr;
+    QPushButton* solveButton = nullptr; // plate-solve the frame
     QLineEdit* limitEdit = nullptr; // "Star mag. limit"
     QLineEdit* apertureEdit = nullptr; // "Aperture radius"
     QLineEdit* saturationEdit = nullptr; // "Saturation level"
@@ -64,6 +67,7 @@ public:
     // Window state.
     CcdSession session;
     int naxis = 0;
+    QString imagePath; // the frame shown (its sidecar holds a plate solution)
     QString maglim = QStringLiteral("0"); // star limit of the overlay shown
     std::optional<SkyPoint> com_rade; // comet J2000 (RA degrees, Dec)
     std::optional<double> delta; // comet distance (AU) from the last date/time check
@@ -85,6 +89,12 @@ public:
     void button_click_stars();
     void button_click_calc();
     void button_click_suggest(); // "Pick suggested"
+    // "Solve": plate-solves the frame shown, puts the solution into the
+    // header in memory and beside the frame, and redraws the overlay.
+    void button_click_solve();
+    // The solver "Solve" uses (astrometry.net unless a test puts another in
+    // its place; not owned, nullptr restores astrometry.net).
+    void setSolver(PlateSolver* solver);
 
 private:
     // The aperture, saturation level and date check of a measuring click;
@@ -95,6 +105,10 @@ private:
     void drawSession();
     bool lookupComet(const QString& answer);
     std::optional<double> pixelSizeDeg() const;
+    void placeCometMarker();
+
+    std::unique_ptr<PlateSolver> ownSolver_;
+    PlateSolver* solver_ = nullptr;
 };
 
 class ScrollCCD : public QScrollArea {

@@ -85,7 +85,8 @@ QStringList AstrometryNetSolver::IndexFiles(const QString& config)
 }
 
 QStringList AstrometryNetSolver::Arguments(const QString& frame, const QString& outDir,
-    const QString& config, const SolveRequest& request, const SolveHints& hints, int cpuSeconds)
+    const QString& config, const SolveRequest& request, const SolveHints& hints, int cpuSeconds,
+    bool quick)
 {
     QStringList a { QStringLiteral("--no-plots"), QStringLiteral("--overwrite"),
         QStringLiteral("--no-verify"), QStringLiteral("--crpix-center"), QStringLiteral("--dir"),
@@ -105,6 +106,9 @@ QStringList AstrometryNetSolver::Arguments(const QString& frame, const QString& 
         a << QStringLiteral("--ra") << num(hints.centre->ra, 6) << QStringLiteral("--dec")
           << num(hints.centre->de, 6) << QStringLiteral("--radius") << num(hints.radiusDeg, 3);
     }
+    if (quick)
+        a << QStringLiteral("--no-remove-lines") << QStringLiteral("--uniformize")
+          << QStringLiteral("0");
     if (request.xyList) {
         a << QStringLiteral("--width") << QString::number(request.width)
           << QStringLiteral("--height") << QString::number(request.height);
@@ -190,15 +194,17 @@ SolveOutcome AstrometryNetSolver::solve(const SolveRequest& request, const Solve
         attempts << *wider;
     const qint64 limitMs = qint64(std::max(1, request.timeLimitSeconds)) * 1000;
 
-    for (const SolveHints& hints : attempts) {
+    for (int attempt = 0; attempt < attempts.size(); ++attempt) {
+        const SolveHints& hints = attempts[attempt];
+        const bool quick = attempt == 0 && attempts.size() > 1;
         const qint64 remainingMs = limitMs - clock.elapsed();
         if (remainingMs <= 0)
             return finish(SolveOutcome::Status::TimedOut);
         out.tried << Describe(hints);
         QProcess process;
         process.setProgram(program);
-        process.setArguments(Arguments(
-            copy, outDir, setup_.config, request, hints, int(std::ceil(remainingMs / 1000.0))));
+        process.setArguments(Arguments(copy, outDir, setup_.config, request, hints,
+            int(std::ceil(remainingMs / 1000.0)), quick));
         process.setWorkingDirectory(work.path());
         process.setProcessChannelMode(QProcess::MergedChannels);
         process.setStandardInputFile(QProcess::nullDevice());

@@ -96,10 +96,17 @@ public:
     // The arguments of one solve-field run on `frame` (a path that starts
     // with "/", so that no file name can be read as an option) writing into
     // `outDir`, with the hints given (a hint left empty is not passed), a CPU
-    // limit in seconds, and the frame size for an x/y list.
+    // limit in seconds, and the frame size for an x/y list. `quick` skips the
+    // solver's clean-up of the star list (lines of sources removed, stars
+    // spread evenly over the frame), which runs two Python programs and
+    // takes most of the time of a hinted solve.
     static QStringList Arguments(const QString& frame, const QString& outDir, const QString& config,
-        const SolveRequest& request, const SolveHints& hints, int cpuSeconds);
+        const SolveRequest& request, const SolveHints& hints, int cpuSeconds, bool quick = false);
 
+    // The first attempt, with the hints, is quick (see Arguments); when it
+    // finds nothing, a second one runs with the full clean-up and
+    // WiderHints. Without hints there is one attempt, with the full clean-up.
+    //
     // The hints of the second attempt after the first found nothing: no
     // position, the scale range widened to half and twice the expected
     // scale; nothing when the first attempt had no hints to widen.

@@ -119,6 +119,12 @@ TEST(PlateSolverArguments, HintsBecomeSeparateArguments)
         EXPECT_EQ(after(a, "--dir"), "/tmp/x/out");
         EXPECT_EQ(a.last(), "/tmp/x/frame.fits");
         EXPECT_FALSE(a.contains("--width"));
+        EXPECT_FALSE(a.contains("--uniformize"));
+        const QStringList quick = AstrometryNetSolver::Arguments(
+            "/tmp/x/frame.fits", "/tmp/x/out", "/etc/astrometry.cfg", request, row.hints, 60, true);
+        EXPECT_EQ(after(quick, "--uniformize"), "0");
+        EXPECT_TRUE(quick.contains("--no-remove-lines"));
+        EXPECT_EQ(quick.last(), "/tmp/x/frame.fits");
     }
 }
 

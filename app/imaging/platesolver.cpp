@@ -120,6 +120,21 @@ QStringList AstrometryNetSolver::Arguments(const QString& frame, const QString& 
     return a;
 }
 
+QString AstrometryNetSolver::CopyName(const QString& fileName)
+{
+    static const QString passed = QStringLiteral(" -_.,;:'\"()+=@%^&|<>");
+    bool safe = !fileName.isEmpty();
+    for (const QChar c : fileName)
+        safe = safe && (c.isLetterOrNumber() || passed.contains(c));
+    if (safe)
+        return fileName;
+    const QString suffix = QFileInfo(fileName).suffix();
+    bool plain = !suffix.isEmpty() && suffix.size() <= 8;
+    for (const QChar c : suffix)
+        plain = plain && c.isLetterOrNumber() && c.unicode() < 128;
+    return QStringLiteral("frame.") + (plain ? suffix : QStringLiteral("fits"));
+}
+
 std::optional<SolveHints> AstrometryNetSolver::WiderHints(const SolveHints& first)
 {
     if (!first.scaleArcsec && !first.centre)
@@ -176,12 +191,13 @@ SolveOutcome AstrometryNetSolver::solve(const SolveRequest& request, const Solve
                 .arg(IndexFolders(setup_.config).join(QStringLiteral(", "))));
 
     // The solver works on a copy in a folder of its own, under the frame's
-    // own file name; its output stays there and goes with the folder.
+    // own file name where that is safe (CopyName); its output stays there
+    // and goes with the folder.
     QTemporaryDir work;
     if (!work.isValid())
         return finish(SolveOutcome::Status::Failed,
             QStringLiteral("no temporary folder (%1)").arg(work.errorString()));
-    const QString copy = work.filePath(QFileInfo(request.framePath).fileName());
+    const QString copy = work.filePath(CopyName(QFileInfo(request.framePath).fileName()));
     if (!QFile::copy(request.framePath, copy))
         return finish(SolveOutcome::Status::Failed,
             QStringLiteral("%1 cannot be read").arg(request.framePath));

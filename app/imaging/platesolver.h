@@ -103,6 +103,15 @@ public:
     static QStringList Arguments(const QString& frame, const QString& outDir, const QString& config,
         const SolveRequest& request, const SolveHints& hints, int cpuSeconds, bool quick = false);
 
+    // The name of the frame's copy that solve-field is given: the frame's
+    // own file name when solve-field passes it on safely, else "frame" with
+    // the frame's ending. solve-field runs some of its steps through the
+    // shell and escapes blanks, quotes, ";", "|", "&", "<", ">", "(", ")"
+    // and "\" in a file name there, but not "$" and "`", so a name holding
+    // those (or wildcards, "~", "#", "!", braces, control characters) could
+    // run commands; it never reaches the solver.
+    static QString CopyName(const QString& fileName);
+
     // The first attempt, with the hints, is quick (see Arguments); when it
     // finds nothing, a second one runs with the full clean-up and
     // WiderHints. Without hints there is one attempt, with the full clean-up.

@@ -162,7 +162,7 @@ TEST(PlateSolver, HostileFileNameReachesSolveFieldAsOneArgument)
 {
     QTemporaryDir dir;
     const QString program = fakeSolver(dir, "printf '%s\\0' \"$@\" > \"$(dirname \"$0\")/args\"");
-    const QString name = "-x 'a b' \"c\"; rm -rf $HOME `id` (1).fits";
+    const QString name = "-x 'a b' \"c\"; rm -rf & (1).fits";
     const QString frame = writeFrame(dir.filePath(name));
     SolveRequest request;
     request.framePath = frame;
@@ -184,6 +184,42 @@ TEST(PlateSolver, HostileFileNameReachesSolveFieldAsOneArgument)
     EXPECT_EQ(list.count(list.last()), 1);
     // The frame itself is left as it was, with nothing written beside it.
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 4); // frame, script, args, cfg
+}
+
+// solve-field hands file names to the shell without escaping "$" and "`":
+// a name holding them is replaced by a plain one before it gets there.
+TEST(PlateSolver, NamesTheShellWouldExpandNeverReachSolveField)
+{
+    struct Row {
+        const char* name;
+        QString file, copy;
+    };
+    const Row rows[] = {
+        { "passed on", "-x 'a b' \"c\"; d|e&f<g>h (1) %+=@,:^_.fits",
+            "-x 'a b' \"c\"; d|e&f<g>h (1) %+=@,:^_.fits" },
+        { "letters of any script", "Komet Ďuriš 2024.fit", "Komet Ďuriš 2024.fit" },
+        { "backticks", "a`reboot`.fits", "frame.fits" },
+        { "dollar", "a$HOME.fit", "frame.fit" },
+        { "wildcards", "m*42?.fits", "frame.fits" },
+        { "backslash", "a\\b.fts", "frame.fts" },
+        { "line feed", "a\nb.fits", "frame.fits" },
+        { "odd ending", "a$b.f`ts", "frame.fits" },
+    };
+    for (const Row& row : rows)
+        EXPECT_EQ(AstrometryNetSolver::CopyName(row.file), row.copy) << row.name;
+
+    QTemporaryDir dir;
+    const QString program = fakeSolver(dir, "printf '%s\\0' \"$@\" > \"$(dirname \"$0\")/args\"");
+    SolveRequest request;
+    request.framePath = writeFrame(dir.filePath("m`touch pwned`$(touch pwned2).fits"));
+    AstrometryNetSolver solver({ program, fakeConfig(dir) });
+    solver.solve(request, {});
+    QFile args(dir.filePath("args"));
+    ASSERT_TRUE(args.open(QIODevice::ReadOnly));
+    QList<QByteArray> list = args.readAll().split('\0');
+    list.removeLast();
+    ASSERT_FALSE(list.isEmpty());
+    EXPECT_TRUE(list.last().endsWith("/frame.fits")) << list.last().toStdString();
 }
 
 TEST(PlateSolver, MissingProgramAndIndexFilesSayWhatToInstall)
@@ -395,7 +431,8 @@ TEST_P(RealSolving, SolutionMatchesTheKnownProjection)
         request.framePath = dir.filePath("stars.xyls");
         ASSERT_TRUE(WriteXyList(request.framePath, stars));
     } else {
-        request.framePath = dir.filePath("frame.fits");
+        // Blanks, quotes, ";" and a leading "-" reach solve-field as they are.
+        request.framePath = dir.filePath("-m 42 'a' \"b\"; c.fits");
         ASSERT_TRUE(WriteFitsImage(
             request.framePath, FLOAT_IMG, { kCols, kRows }, RenderFrame(truth, stars, 10.0, 7)));
     }

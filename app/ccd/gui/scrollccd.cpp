@@ -187,7 +187,8 @@ CCD::CCD(QWidget* parent)
         QStringLiteral("Measures the best overlay stars by the comparison-star rules, as right "
                        "clicks in \"Measure Stars\" would; Shift-click un-picks any of them.\n")
         + SuggestRulesText(SuggestKind::Ccd));
-    controls->addWidget(suggestButton, 0, 6);
+    // Under "Solve", beside the measuring settings it uses.
+    controls->addWidget(suggestButton, 1, 6);
     right->addLayout(controls);
     auto* imageRow = new QHBoxLayout;
     canvas = new ImageDialog(this, BlankImageRecord());

@@ -26,5 +26,10 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # them).
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, ca-certificates")
 # Help > User Guide hands the guide to the desktop's browser through xdg-open.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils")
+# "Solve" in the CCD window runs astrometry.net's solve-field with the Tycho-2
+# index files (fields of 1 degree and more; 09 and 08 add 30' to 1 degree, 07
+# 22' to 30'); without them only "Solve" says what to install.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils, astrometry.net, astrometry-data-tycho2-10-19")
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS
+  "astrometry-data-tycho2-09, astrometry-data-tycho2-08, astrometry-data-tycho2-07")
 include(CPack)

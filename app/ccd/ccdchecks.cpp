@@ -50,19 +50,3 @@ QString CcdNumberError(const QString& coma, const QString& exptime, const QStrin
             .arg(frames);
     return {};
 }
-
-QString CcdNote(double cometAlt, const QList<double>& values, const QString& comment)
-{
-    QStringList mags;
-    for (double v : values)
-        mags << PlainNumber(RoundHalfAway(v, 1));
-    QString note = QStringLiteral("Comet Alt.:") + PlainNumber(RoundHalfAway(cometAlt, 1))
-        + QStringLiteral(" Calculated mags:") + mags.join(QLatin1Char(',')) + QLatin1Char('\n');
-    if (!comment.isEmpty() && comment != QLatin1String("Comment")) {
-        QString c = comment;
-        c.remove(QLatin1Char('\r'));
-        c.remove(QLatin1Char('\n'));
-        note.prepend(c);
-    }
-    return note;
-}

@@ -21,9 +21,3 @@ CheckVerdict showdialogCCD(int cometRecords, int starRecords, const QString& ape
 // field that fails, or an empty text. (Tail and position angle are checked
 // with the visual fields.)
 QString CcdNumberError(const QString& coma, const QString& exptime, const QString& frames);
-
-// The record's notes: "Comet Alt.:" + the altitude (1 decimal) + "
-// Calculated mags:" + the star values (1 decimal) joined by "," + "\n",
-// with the comment (line breaks removed) in front when it is neither empty
-// nor "Comment".
-QString CcdNote(double cometAlt, const QList<double>& values, const QString& comment);

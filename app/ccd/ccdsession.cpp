@@ -64,6 +64,9 @@ void CcdSession::resetAll()
     afrho.clear();
     cometBinning = 1;
     cometPixelDeg.reset();
+    starPhotometry.clear();
+    cometPhotometry.reset();
+    cometCentre.reset();
 }
 
 bool CcdSession::SourcesDiffer(const RefStars& records)
@@ -289,6 +292,7 @@ ClickResult CcdSession::starClick(const ClickInput& in, int R)
     rec.source = in.place.source;
     rec.identity = identity;
     measured[key] = identity;
+    starPhotometry[identity] = Measured { p.net, sky->sky, R };
     refstars << rec;
     return r;
 }
@@ -373,6 +377,8 @@ CcdSession::CometOutcome CcdSession::measureComet(int R, bool centroid, bool acf
             break;
         }
     refstars << rec;
+    cometPhotometry = Measured { m.last.net, m.last.sky, R };
+    cometCentre = m.centre;
     if (scales)
         out.comaText = PlainNumber(ComaDiameter(R, *scales));
     return out;

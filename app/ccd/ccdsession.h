@@ -102,6 +102,18 @@ public:
     int cometBinning = 1;
     std::optional<double> cometPixelDeg;
 
+    // What measured each record: net flux, sky per pixel and aperture
+    // radius, by the identity of a star record ("x,y" of its catalogue
+    // star); the comet's measurement, its centre and aperture.
+    struct Measured {
+        double flux = 0.0;
+        double sky = 0.0;
+        int aperture = 0;
+    };
+    QMap<QString, Measured> starPhotometry;
+    std::optional<Measured> cometPhotometry;
+    std::optional<PixelPoint> cometCentre;
+
     // Marks, points and the measured-star map of the image shown.
     QMap<QString, MarkSpec> marks; // canvas keys: position "x,y" (+"i", "o"), "comet", ...
     QMap<QString, QString> measured; // star position key -> identity of its record

@@ -9,6 +9,7 @@
 #pragma once
 
 #include "imaging/imagearray.h"
+#include "observation/growthcurve.h"
 
 #include <QString>
 #include <QStringList>
@@ -140,13 +141,6 @@ std::optional<AcfSettings> AcfSettingsFromDefaults(const QStringList& defaults, 
 // of that and the plain sum is returned. A median <= 0 (pure noise, a ring
 // below the sky) or no kept pixel gives the plain sum.
 double AverCircFlt(const ApertureWeights& ring, const ImageArray& image, double sky, double cut);
-
-// Growth curve: radius (whole pixels) -> magnitude and saturation flag.
-struct GrowthPoint {
-    double magnitude = 0.0;
-    bool flag = false;
-};
-using GrowthCurve = std::map<int, GrowthPoint>;
 
 struct GrowthResult {
     PhotomResult last; // the aperture r: magnitude, flag (any ring so far), net, sky

@@ -30,6 +30,7 @@ ObsCircumstances CometObsInf(const QString& destig, const QString& date, const Q
             next.readdb(line);
             next.compute(date, time, options, longitude, latitude);
             result.comet = next;
+            result.elementLine = line;
         } catch (const InputError&) {
             break;
         }

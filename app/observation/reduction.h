@@ -19,6 +19,7 @@ struct ObsCircumstances {
     double moonAlt = 0.0; // Moon altitude, degrees, 1 decimal
     double moonIllum = 0.0; // Moon illuminated fraction 0..1, 2 decimals
     double sunAlt = 0.0; // Sun altitude, degrees, 1 decimal
+    QString elementLine; // the element line the comet was computed from; empty without
 };
 
 // Circumstances for the comet `destig` (exact designation, "103P",
@@ -26,10 +27,10 @@ struct ObsCircumstances {
 // (longitude east positive and latitude, degrees; the elevation is not
 // used). Every line of ./config-files/Elements.txt and then of
 // ./config-files/CustomElements.dat that gives the designation is loaded and
-// computed; the last one wins. A line that cannot be read or computed stops
-// the scan, keeping the last result. With no matching line the ephemeris
-// keeps its defaults (distances, altitude and magnitude 0, empty name).
-// Throws InputError for a date or time that cannot be read.
+// computed; the last one wins (and is kept in `elementLine`). A line that cannot be read or
+// computed stops the scan, keeping the last result. With no matching line the ephemeris keeps its
+// defaults (distances, altitude and magnitude 0, empty name). Throws InputError for a date or time
+// that cannot be read.
 ObsCircumstances CometObsInf(const QString& destig, const QString& date, const QString& time,
     double longitude, double latitude, double elevation = 0.0);
 

@@ -1,5 +1,5 @@
 // The record fields of a CCD reduction.
-#include "ccd/ccdrecord.h"
+#include "observation/ccdrecord.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,12 @@
 // The comet measurement, pixel scales, kkm radii, the comet magnitude, Afrho
 // and the checks of a CCD reduction.
-#include "ccd/afrho.h"
 #include "ccd/ccdchecks.h"
 #include "ccd/cometmeasure.h"
 #include "common/numtext.h"
 #include "config/reftables.h"
 #include "imaging/fitsread.h"
+#include "observation/afrho.h"
+#include "observation/ccdrecord.h"
 #include "orbcore/orbcore.h"
 #include "support/syntheticsky.h"
 #include "support/workdir.h"

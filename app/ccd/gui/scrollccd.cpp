@@ -1,10 +1,8 @@
 #include "ccd/gui/scrollccd.h"
 
 #include "catalogue/cataloguefiles.h"
-#include "ccd/afrho.h"
 #include "ccd/binning.h"
 #include "ccd/ccdchecks.h"
-#include "ccd/ccdrecord.h"
 #include "ccd/gui/ccdmeasure.h"
 #include "ccd/gui/magdataoutput.h"
 #include "ccd/gui/solveprogress.h"
@@ -28,6 +26,9 @@
 #include "imaging/imageload.h"
 #include "imaging/imagestats.h"
 #include "imaging/wcssidecar.h"
+#include "journal/rereduce.h"
+#include "observation/afrho.h"
+#include "observation/ccdrecord.h"
 #include "observation/cometcheck.h"
 #include "observation/gui/infolabels.h"
 #include "observation/gui/obsoutput.h"
@@ -43,6 +44,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDate>
+#include <QDateTime>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -252,6 +254,7 @@ void CCD::button_click_new()
     session.resetAll();
     naxis = 0;
     imagePath.clear();
+    cometImagePath.clear();
     maglim = QStringLiteral("0");
     com_rade.reset();
     delta.reset();
@@ -290,6 +293,7 @@ void CCD::loadImage(bool starImage)
     session.binning = bin->choice + 1;
 
     if (!starImage) {
+        cometImagePath = li.fileName;
         const CcdHeaderFields f = ReadHeaderFields(session.header, camera.value(8));
         if (f.exposure) {
             expEdit->setText(*f.exposure);
@@ -769,7 +773,89 @@ void CCD::button_click_calc()
     plot.afrho = af.afrho;
     const QString readable
         = ReadableWithObserver(built.summary, s.observer.value(1), s.observer.value(2), site.name);
+
+    CcdJournalInput kept;
+    kept.comet = comet;
+    kept.date = date;
+    kept.time = time;
+    kept.cometName = c.comet.name;
+    kept.elementLine = c.elementLine;
+    kept.site = site;
+    kept.observer = s.observer;
+    kept.telescope = telescope;
+    kept.camera = camera;
+    kept.band = band;
+    kept.method = method->method;
+    kept.magSource = method->catalogue;
+    kept.extinction = extinction;
+    kept.cometAlt = cometAlt;
+    kept.delta = dist;
+    kept.r = rdist;
+    kept.phase = c.comet.phase;
+    kept.moonAlt = c.moonAlt;
+    kept.moonIllum = c.moonIllum;
+    kept.sunAlt = c.sunAlt;
+    kept.coma = comaEdit->text();
+    kept.tail = tailEdit->text();
+    kept.pa = paEdit->text();
+    kept.exptime = expEdit->text();
+    kept.frames = framesEdit->text();
+    kept.comment = commentBox->toPlainText();
+    kept.corrections = corrCombo->currentIndex();
+    kept.binning = session.cometBinning;
+    kept.pixelDeg = a.pixelDeg;
+    kept.afrhoLimitKm = a.limitKm;
+    if (session.cometCentre) {
+        kept.cometX = session.cometCentre->x;
+        kept.cometY = session.cometCentre->y;
+    }
+    kept.aperture = session.cometPhotometry ? session.cometPhotometry->aperture : 0;
+    kept.growth = session.afrho;
+    for (const RefStar& r : records) {
+        JournalStar star;
+        star.ref = r;
+        star.catalogue = r.source;
+        const QStringList radec = r.designation.split(QLatin1Char(','));
+        if (radec.size() == 2) {
+            star.ra = radec[0].toDouble();
+            star.de = radec[1].toDouble();
+        }
+        const auto measured = r.flag == QLatin1String("c")
+            ? session.cometPhotometry
+            : (session.starPhotometry.contains(r.identity)
+                    ? std::optional(session.starPhotometry.value(r.identity))
+                    : std::nullopt);
+        if (measured) {
+            star.flux = measured->flux;
+            star.sky = measured->sky;
+            star.aperture = measured->aperture;
+        }
+        kept.stars << star;
+    }
+    kept.m1 = mag.mag;
+    kept.spread = mag.sd;
+    kept.slope = af.slope;
+    kept.afrho = af.rows;
+    kept.record = built.record;
+    kept.readable = readable;
+    kept.imagePath
+        = cometImagePath.isEmpty() ? QString() : QFileInfo(cometImagePath).absoluteFilePath();
+    if (const QFileInfo image(cometImagePath); !cometImagePath.isEmpty() && image.exists()) {
+        kept.imageSize = image.size();
+        kept.imageModified = image.lastModified().toUTC().toString(Qt::ISODate);
+    }
+    if (!cometImagePath.isEmpty() && QFileInfo::exists(SidecarPath(cometImagePath)))
+        kept.wcsSource = QStringLiteral("plate solution ") + SidecarPath(cometImagePath);
+    else if (HeaderPixelScale(session.header))
+        kept.wcsSource = session.astroStep > 0
+            ? QStringLiteral("FITS header, moved by the astrometry fix")
+            : QStringLiteral("FITS header");
+    else
+        kept.wcsSource = QStringLiteral("camera pixel scale");
+    journal.keep(CcdEntry(kept));
+
     ObsOutput dialog(built.record, readable, s.observer.value(0), plot, af.rows, this);
+    dialog.setAppendedHandler([this] { journal.markLastSubmitted(); });
     dialog.exec();
 }
 

@@ -9,6 +9,7 @@
 #include "ccd/ccdsession.h"
 #include "imaging/platesolver.h"
 #include "imaging/skycoords.h"
+#include "journal/journalkeeper.h"
 
 #include <QScrollArea>
 #include <QStringList>
@@ -72,6 +73,9 @@ public:
     std::optional<SkyPoint> com_rade; // comet J2000 (RA degrees, Dec)
     std::optional<double> delta; // comet distance (AU) from the last date/time check
     bool dateChecked = false; // a date/time check has passed for the fields shown
+    QString cometImagePath; // the comet image's file (a star image leaves it)
+    // The journal the observations are kept in (the last entry's id).
+    JournalKeeper journal;
 
     // The actions, for the buttons and for tests.
     void button_click_new();

@@ -86,10 +86,14 @@ void ObsOutput::saveFigure()
 void ObsOutput::appendRecord()
 {
     const AppendResult appended = AppendPersonal(obscode_, record_);
-    if (!appended.ok())
+    if (!appended.ok()) {
         InfoDialog(1, QStringLiteral("Errors were encountered"),
             QStringLiteral("The record was not appended to %1.")
                 .arg(appended.path.isEmpty() ? QStringLiteral("the personal observation file")
                                              : appended.path),
             appended.error);
+        return;
+    }
+    if (appended_)
+        appended_();
 }

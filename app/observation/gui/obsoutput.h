@@ -9,6 +9,8 @@
 #include <QDialog>
 #include <QList>
 #include <QString>
+#include <functional>
+#include <utility>
 
 class QPlainTextEdit;
 class QPushButton;
@@ -32,6 +34,10 @@ public:
     QPushButton* appendButton = nullptr;
     QPushButton* closeButton = nullptr;
 
+    // Called after "Append ICQ code" has appended the record to the personal
+    // file (the workspace marks its journal entry as submitted).
+    void setAppendedHandler(std::function<void()> handler) { appended_ = std::move(handler); }
+
     // The button actions, for the buttons and for tests.
     void compareWithCobs();
     void saveFigure();
@@ -42,4 +48,5 @@ private:
     QString readable_;
     QString obscode_;
     QString title_;
+    std::function<void()> appended_;
 };

@@ -10,6 +10,8 @@
 #include "config/settingsfile.h"
 #include "config/sitelocation.h"
 #include "ephemeris/ephem.h"
+#include "imaging/skycoords.h"
+#include "journal/rereduce.h"
 #include "observation/cometcheck.h"
 #include "observation/compstarrules.h"
 #include "observation/gui/infolabels.h"
@@ -526,6 +528,29 @@ void Visual::button_click_calc()
         record.build.summary, s.observer.value(1), s.observer.value(2), site.name);
     lastReduction = red;
     lastTitle = PlotTitle(comet, date, time, s.observer.value(0));
+
+    VisualJournalInput kept;
+    kept.obs = in;
+    kept.extinction = extinction;
+    kept.site = site;
+    kept.observer = s.observer;
+    kept.circumstances = c;
+    const RefStars& refs = picks.refstars();
+    for (qsizetype i = 0; i < refs.size(); ++i) {
+        JournalStar star;
+        star.ref = refs[i];
+        star.catalogue = in.catalogue;
+        const QPointF at = picks.positions().value(i, QPointF(NAN, NAN));
+        if (std::isfinite(at.x()))
+            if (const auto sky = PixToWorld(header, at.x(), at.y())) {
+                star.ra = sky->ra;
+                star.de = sky->de;
+            }
+        kept.stars << star;
+    }
+    kept.record = lastRecord;
+    kept.readable = lastReadable;
+    journal.keep(VisualEntry(kept));
     showOutput(s.observer.value(0));
 }
 
@@ -539,5 +564,6 @@ void Visual::showOutput(const QString& obscode)
     plot.mag = lastReduction.mag;
     plot.title = lastTitle;
     ObsOutput dialog(lastRecord, lastReadable, obscode, plot, {}, this);
+    dialog.setAppendedHandler([this] { journal.markLastSubmitted(); });
     dialog.exec();
 }

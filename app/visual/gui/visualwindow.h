@@ -5,6 +5,7 @@
 #pragma once
 
 #include "imaging/fitscards.h"
+#include "journal/journalkeeper.h"
 #include "observation/reduction.h"
 #include "stars/stardata.h"
 #include "visual/chartpicks.h"
@@ -76,6 +77,8 @@ public:
     // and the plot's title.
     QString lastRecord, lastReadable, lastTitle;
     VisualReduction lastReduction;
+    // The journal the observations are kept in (the last entry's id).
+    JournalKeeper journal;
 
 public slots:
     void button_click_new(); // "New observation"

@@ -2,12 +2,12 @@
 // 1/rho coma cut at 30 px with a star inside it, comparison stars of known
 // flux served by a fake VizieR (m = Z - 2.5 log10 F), measured through the
 // window to the output dialog and "Append ICQ code".
-#include "ccd/afrho.h"
 #include "ccd/gui/scrollccd.h"
 #include "common/numtext.h"
 #include "config/configfiles.h"
 #include "imaging/gui/imagedialog.h"
 #include "imaging/skycoords.h"
+#include "observation/afrho.h"
 #include "observation/gui/obsoutput.h"
 #include "observation/reduction.h"
 #include "support/darksite.h"

@@ -9,10 +9,13 @@
 #include "imaging/fitsread.h"
 #include "imaging/gui/imagedialog.h"
 #include "imaging/skycoords.h"
+#include "journal/journal.h"
+#include "journal/rereduce.h"
 #include "observation/gui/infolabels.h"
 #include "observation/gui/obsoutput.h"
 #include "observation/gui/suggestlist.h"
 #include "observation/reduction.h"
+#include "orbcore/orbcore.h"
 #include "support/darksite.h"
 #include "support/fakeserver.h"
 #include "support/modalwatch.h"
@@ -22,6 +25,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -217,6 +221,7 @@ void TestCcdWindow::ltFrameWholeObservation()
             QTest::qWait(50);
             SaveShot(*out, kShots + "output.png");
             QVERIFY(out->text->toPlainText().contains("Afrho output:"));
+            out->appendRecord(); // marks the journal entry as submitted
             out->reject();
         } else if (auto* d = qobject_cast<QDialog*>(modal)) {
             d->reject();
@@ -263,6 +268,83 @@ void TestCcdWindow::ltFrameWholeObservation()
     QVERIFY(choices.last().startsWith("Observation output "));
     for (const ShownMessage& m : shown_->messages)
         QVERIFY2(m.type != 1, qPrintable(m.title + ": " + m.message + m.informative));
+
+    // The journal entry: inputs, growth curve, results; submitted.
+    Journal journal;
+    const QList<JournalSummary> list = journal.list();
+    QCOMPARE(list.size(), 1);
+    QVERIFY(list[0].submitted);
+    const auto entry = journal.read(list[0].id);
+    QVERIFY(entry);
+    const QString personal = QString::fromUtf8(work_->read("NOV01.txt"));
+    QCOMPARE(entry->icq, personal);
+    QCOMPARE(entry->kind, QString("ccd"));
+    QCOMPARE(entry->comet, QString("2P"));
+    QCOMPARE(entry->band, QString("V"));
+    QCOMPARE(entry->method, QString("J"));
+    QCOMPARE(entry->stars.size(), 4);
+    QCOMPARE(entry->stars[0].ref.flag, QString("c"));
+    QCOMPARE(entry->stars[0].aperture, 12.0);
+    QVERIFY(entry->stars[0].flux > 0 && entry->stars[1].flux > 0 && entry->stars[1].sky > 0);
+    QCOMPARE(entry->growth.size(), w.session.afrho.size());
+    for (const auto& [radius, point] : w.session.afrho) {
+        QCOMPARE(entry->growth.at(radius).magnitude, point.magnitude);
+        QCOMPARE(entry->growth.at(radius).flag, point.flag);
+    }
+    QCOMPARE(entry->pixelDeg, *w.session.cometPixelDeg);
+    QCOMPARE(entry->imagePath, QFileInfo(testData(kLt)).absoluteFilePath());
+    QCOMPARE(entry->imageSize, QFileInfo(testData(kLt)).size());
+    QCOMPARE(entry->wcsSource, QString("FITS header"));
+    QVERIFY(!entry->afrho.isEmpty());
+
+    // Reduced again as it was: magnitude, Afρ rows and record the same.
+    const ReReduction same = ReReduce(*entry);
+    QVERIFY2(same.ok(), qPrintable(same.error));
+    QCOMPARE(same.entry.m1, entry->m1);
+    QCOMPARE(same.entry.spread, entry->spread);
+    QCOMPARE(same.entry.icq, entry->icq);
+    QCOMPARE(same.entry.afrho.size(), entry->afrho.size());
+    for (qsizetype i = 0; i < entry->afrho.size(); ++i) {
+        QCOMPARE(same.entry.afrho[i].afrho, entry->afrho[i].afrho);
+        QCOMPARE(same.entry.afrho[i].radiusKm, entry->afrho[i].radiusKm);
+    }
+
+    // Band R: the magnitude stays, the method and source codes of the
+    // record become k and AR, and every Afρ scales by 2.512^(-27.12 + 26.78).
+    const ReReduction red = ReReduce(*entry, { {}, "R" });
+    QVERIFY2(red.ok(), qPrintable(red.error));
+    QCOMPARE(red.entry.m1, entry->m1);
+    const QString oldLine = entry->icq.left(80), newLine = red.entry.icq.left(80);
+    QCOMPARE(newLine.mid(26, 1), QString("k"));
+    QCOMPARE(newLine.mid(33, 2), QString("AR"));
+    QCOMPARE(newLine.left(26) + newLine.mid(27, 6) + newLine.mid(35),
+        oldLine.left(26) + oldLine.mid(27, 6) + oldLine.mid(35));
+    const double ratio = std::pow(2.512, -27.12 + 26.78);
+    QCOMPARE(red.entry.afrho.size(), entry->afrho.size());
+    for (qsizetype i = 0; i < entry->afrho.size(); ++i) {
+        QVERIFY(std::fabs(red.entry.afrho[i].afrho / entry->afrho[i].afrho - ratio) < 1e-9);
+        QCOMPARE(red.entry.afrho[i].band, QString("R"));
+    }
+    // Band C: no Afρ.
+    QVERIFY(ReReduce(*entry, { {}, "C" }).entry.afrho.isEmpty());
+
+    // A winter sky: each star value gains its extinction, the comet's is
+    // taken off (coefficient 0.035, elevation of the site).
+    const ReReduction winter = ReReduce(*entry, { "Winter", {} });
+    QVERIFY2(winter.ok(), qPrintable(winter.error));
+    const double elev = entry->siteElev;
+    const double cometInst = entry->stars[0].ref.value;
+    double sum = 0;
+    for (int i = 1; i < 4; ++i) {
+        const RefStar& r = entry->stars[i].ref;
+        sum += r.mag - (r.value - cometInst) + orbcore::extcalc(0.035, r.alt.toDouble(), elev);
+    }
+    const double wantM1
+        = sum / 3 - orbcore::extcalc(0.035, entry->stars[0].ref.alt.toDouble(), elev);
+    qInfo("CCD re-reduction: m1 %.6f; winter %.6f (want %.6f); first Afrho %.3f, band R %.3f",
+        entry->m1, winter.entry.m1, wantM1, entry->afrho[0].afrho, red.entry.afrho[0].afrho);
+    QVERIFY(std::fabs(winter.entry.m1 - wantM1) < 1e-9);
+    QVERIFY(winter.entry.m1 != entry->m1);
 }
 
 void TestCcdWindow::threeImagesOneClick()

@@ -3,13 +3,17 @@
 // and the record line, checked column by column against one built here by
 // hand; the chart's dialogs; un-picking; pictures of the workspace.
 #include "common/numtext.h"
+#include "common/version.h"
 #include "imaging/skycoords.h"
+#include "journal/journal.h"
+#include "journal/rereduce.h"
 #include "observation/compstarrules.h"
 #include "observation/gui/infolabels.h"
 #include "observation/gui/obsoutput.h"
 #include "observation/gui/stardialog.h"
 #include "observation/gui/suggestlist.h"
 #include "observation/reduction.h"
+#include "orbcore/orbcore.h"
 #include "support/fakeserver.h"
 #include "support/modalwatch.h"
 #include "support/scripteddialogs.h"
@@ -54,6 +58,8 @@ private slots:
     void processRefusals_data();
     void processRefusals();
     void suggestionsLabelledWithReasons();
+    void unusableJournalLeavesTheWorkflow_data();
+    void unusableJournalLeavesTheWorkflow();
 
 private:
     TempWorkDir* work_ = nullptr;
@@ -246,6 +252,7 @@ void TestVisualWindow::wholeObservationOfNeowise()
         if (auto* out = qobject_cast<ObsOutput*>(modal)) {
             shownRecord = out->text->toPlainText();
             SaveShot(*out, kShots + "obsoutput.png");
+            out->appendRecord(); // marks the journal entry as submitted
             out->reject();
             return;
         }
@@ -311,6 +318,78 @@ void TestVisualWindow::wholeObservationOfNeowise()
     QCOMPARE(shown_->titles(), QStringList { "There are warnings" }); // twilight, Sun at -14.5
     QCOMPARE(w.lastTitle, QString("C/2020 F3 2020/07/20 20:30 NOV01"));
     QCOMPARE(w.lastReduction.x, (QList<double> { -2, 1, 3 }));
+
+    // The journal entry: the inputs as used, submitted by "Append ICQ code".
+    QCOMPARE(work_->read("NOV01.txt"), got.toUtf8());
+    Journal journal;
+    const QList<JournalSummary> list = journal.list();
+    QCOMPARE(list.size(), 1);
+    QVERIFY(list[0].submitted);
+    const auto entry = journal.read(list[0].id);
+    QVERIFY(entry);
+    QCOMPARE(entry->kind, QString("visual"));
+    QCOMPARE(entry->comet, QString("C/2020 F3"));
+    QVERIFY(entry->elementLine.contains("2020 F3"));
+    QCOMPARE(entry->icq, got);
+    QCOMPARE(entry->readable, w.lastReadable);
+    QCOMPARE(entry->m1, w.lastReduction.mag);
+    QCOMPARE(entry->stars.size(), 3);
+    QCOMPARE(entry->stars[1].ref, w.picks.refstars()[1]);
+    QCOMPARE(entry->stars[1].catalogue, QString("TYC-2"));
+    const auto at = PixToWorld(w.header, kNamed[1].x, kNamed[1].y);
+    QVERIFY(std::fabs(entry->stars[1].ra - at->ra) < 1e-3);
+    QCOMPARE(entry->telescope, (QStringList { "Newton", "L", "200", "1000", "", "" }));
+    QCOMPARE(entry->eyepiece, (QStringList { "Plossl 26", "26", "52" }));
+    QCOMPARE(entry->extinction, QString("No Extinction"));
+    QCOMPARE(entry->dc, QString("5/"));
+    QCOMPARE(entry->program, Version());
+
+    // Reduced again as it was: the same magnitude, slope and record.
+    const ReReduction same = ReReduce(*entry);
+    QVERIFY2(same.ok(), qPrintable(same.error));
+    QCOMPARE(same.entry.m1, entry->m1);
+    QCOMPARE(same.entry.slope, entry->slope);
+    QCOMPARE(same.entry.icq, entry->icq);
+    QCOMPARE(same.entry.readable, entry->readable);
+    QCOMPARE(same.entry.derivedFrom, entry->id);
+
+    // Under a winter sky: each star's magnitude gains its extinction less
+    // the comet's (coefficient 0.035, elevation 300 m), fitted again here.
+    const ReReduction winter = ReReduce(*entry, { "Winter", {} });
+    QVERIFY2(winter.ok(), qPrintable(winter.error));
+    const double cometExt = orbcore::extcalc(0.035, RoundHalfAway(circ.comet.alt, 2), 300);
+    QList<double> xs, ys;
+    for (const RefStar& r : w.picks.refstars()) {
+        xs << r.value;
+        ys << r.mag + orbcore::extcalc(0.035, r.alt.toDouble(), 300) - cometExt;
+    }
+    const double mx = (xs[0] + xs[1] + xs[2]) / 3, my = (ys[0] + ys[1] + ys[2]) / 3;
+    double sxy = 0, sxx = 0;
+    for (int i = 0; i < 3; ++i) {
+        sxy += (xs[i] - mx) * (ys[i] - my);
+        sxx += (xs[i] - mx) * (xs[i] - mx);
+    }
+    const double wantM1 = my - sxy / sxx * mx;
+    qInfo("winter re-reduction: m1 %.6f -> %.6f (star altitudes %s, comet %.2f)", entry->m1,
+        winter.entry.m1,
+        qPrintable(w.picks.refstars()[0].alt + "," + w.picks.refstars()[1].alt + ","
+            + w.picks.refstars()[2].alt),
+        RoundHalfAway(circ.comet.alt, 2));
+    QVERIFY(std::fabs(winter.entry.m1 - wantM1) < 1e-12);
+    QCOMPARE(winter.entry.extinction, QString("Winter"));
+    // Column 26 gives the season, columns 29-32 the magnitude; the rest of
+    // the line stays.
+    const QString oldLine = entry->icq.left(80), newLine = winter.entry.icq.left(80);
+    QCOMPARE(newLine.mid(25, 1), QString("w"));
+    QCOMPARE(newLine.mid(28, 4), QString::asprintf("%4.1f", RoundHalfAway(wantM1, 1)));
+    QCOMPARE(newLine.left(25), oldLine.left(25));
+    QCOMPARE(newLine.mid(32), oldLine.mid(32));
+    QCOMPARE(winter.entry.stars, entry->stars);
+    const QList<ReReduceRow> rows = CompareEntries(*entry, winter.entry);
+    QCOMPARE(rows[0].name, QString("m1"));
+    QCOMPARE(rows[0].difference,
+        QString::number(winter.entry.m1 - entry->m1, 'f', 3)
+            .prepend(winter.entry.m1 > entry->m1 ? "+" : ""));
 }
 
 void TestVisualWindow::dateAndTimeFields_data()
@@ -760,6 +839,56 @@ void TestVisualWindow::suggestionsLabelledWithReasons()
     });
     QTest::mouseClick(w.refButton, Qt::LeftButton);
     QCOMPARE(dialogExpected, expected);
+}
+
+// A journal that cannot be used: a warning names the file and the reason,
+// the output dialog still comes and "Append ICQ code" still appends.
+void TestVisualWindow::unusableJournalLeavesTheWorkflow_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("damaged") << QByteArray("SQLite format 3").append(4000, '\x01') << "damaged";
+    QTest::newRow("a_folder_in_its_place") << QByteArray() << "not a file";
+}
+
+void TestVisualWindow::unusableJournalLeavesTheWorkflow()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QString, reason);
+    if (content.isEmpty())
+        QVERIFY(QDir().mkpath("comet-data/journal.sqlite"));
+    else
+        work_->write("comet-data/journal.sqlite", content);
+    Visual w;
+    QVERIFY(ShowExposed(w, 1300, 760));
+    startObservation(*shown_, w, "2020/07/20", "20:30");
+    w.measureCombo->setCurrentText("Measure Stars");
+    pick(*shown_, w, 0, "-2");
+    pick(*shown_, w, 1, "1");
+    pick(*shown_, w, 2, "3");
+    w.comaEdit->setText("3.0");
+    bool outputShown = false;
+    ModalWatch watch([&](QWidget* modal) {
+        if (auto* out = qobject_cast<ObsOutput*>(modal)) {
+            outputShown = true;
+            out->appendRecord();
+        }
+        if (auto* d = qobject_cast<QDialog*>(modal))
+            d->reject();
+    });
+    QTest::mouseClick(w.processButton, Qt::LeftButton);
+    QVERIFY(outputShown);
+    QVERIFY(!w.lastRecord.isEmpty());
+    QCOMPARE(work_->read("NOV01.txt"), w.lastRecord.toUtf8());
+    const auto journal = std::find_if(shown_->messages.cbegin(), shown_->messages.cend(),
+        [](const ShownMessage& m) { return m.title == "Observation journal not available"; });
+    QVERIFY(journal != shown_->messages.cend());
+    QCOMPARE(journal->type, 2);
+    QVERIFY2(journal->message.contains("./comet-data/journal.sqlite")
+            && journal->message.contains(reason),
+        qPrintable(journal->message));
+    if (!content.isEmpty())
+        QCOMPARE(work_->read("comet-data/journal.sqlite"), content);
 }
 
 QTEST_MAIN(TestVisualWindow)

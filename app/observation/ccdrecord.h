@@ -2,9 +2,10 @@
 // the reduced magnitude put into the record's fields.
 #pragma once
 
-#include "ccd/cometmeasure.h"
+#include "observation/pixelscales.h"
 #include "records/icqcode.h"
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -28,3 +29,9 @@ struct CcdRecordInput {
 // angle (truncated) only with a tail text, exposure truncated to whole
 // seconds, the extinction column blank.
 icqcode CcdRecord(const CcdRecordInput& in);
+
+// The record's notes: "Comet Alt.:" + the altitude (1 decimal) + "
+// Calculated mags:" + the star values (1 decimal) joined by "," + "\n",
+// with the comment (line breaks removed) in front when it is neither empty
+// nor "Comment".
+QString CcdNote(double cometAlt, const QList<double>& values, const QString& comment);

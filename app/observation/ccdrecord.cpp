@@ -1,5 +1,6 @@
-#include "ccd/ccdrecord.h"
+#include "observation/ccdrecord.h"
 
+#include "common/numtext.h"
 #include "ephemeris/datetext.h"
 
 #include <cmath>
@@ -37,4 +38,20 @@ icqcode CcdRecord(const CcdRecordInput& in)
     c.extinct = QStringLiteral(" ");
     c.obsnote = in.note;
     return c;
+}
+
+QString CcdNote(double cometAlt, const QList<double>& values, const QString& comment)
+{
+    QStringList mags;
+    for (double v : values)
+        mags << PlainNumber(RoundHalfAway(v, 1));
+    QString note = QStringLiteral("Comet Alt.:") + PlainNumber(RoundHalfAway(cometAlt, 1))
+        + QStringLiteral(" Calculated mags:") + mags.join(QLatin1Char(',')) + QLatin1Char('\n');
+    if (!comment.isEmpty() && comment != QLatin1String("Comment")) {
+        QString c = comment;
+        c.remove(QLatin1Char('\r'));
+        c.remove(QLatin1Char('\n'));
+        note.prepend(c);
+    }
+    return note;
 }

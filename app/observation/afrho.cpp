@@ -1,4 +1,4 @@
-#include "ccd/afrho.h"
+#include "observation/afrho.h"
 
 #include "common/numtext.h"
 #include "ephemeris/datetext.h"

@@ -2,8 +2,8 @@
 // quantity Afrho of each aperture of its growth curve.
 #pragma once
 
-#include "ccd/photometry.h"
 #include "observation/afrhotable.h"
+#include "observation/growthcurve.h"
 
 #include <QList>
 #include <QString>

@@ -48,7 +48,8 @@ MainWindow::MainWindow(std::function<QString()> dataCheck, QWidget* parent)
     createActions();
     SetMenus();
 
-    for (QAction* action : { visualAction, ccdAction, plannerAction, analyzerAction }) {
+    for (QAction* action :
+        { visualAction, ccdAction, plannerAction, analyzerAction, observationsAction }) {
         QToolBar* bar = addToolBar(action->text());
         bar->addAction(action);
     }
@@ -74,6 +75,8 @@ void MainWindow::createActions()
     ccdAction = new QAction(LoadIcon("camera.png"), QStringLiteral("CCD"), this);
     plannerAction = new QAction(LoadIcon("obsplanner.png"), QStringLiteral("Obs Planner"), this);
     analyzerAction = new QAction(LoadIcon("analysis.png"), QStringLiteral("Analyzer"), this);
+    observationsAction
+        = new QAction(LoadIcon("observations.png"), QStringLiteral("Observations"), this);
     settingsAction = new QAction(LoadIcon("settings.png"), QStringLiteral("Settings"), this);
     guideAction = new QAction(QStringLiteral("User Guide"), this);
     guideAction->setShortcut(QKeySequence::HelpContents);
@@ -88,6 +91,7 @@ void MainWindow::createActions()
     connect(ccdAction, &QAction::triggered, this, &MainWindow::showCCD);
     connect(plannerAction, &QAction::triggered, this, &MainWindow::showOPlanner);
     connect(analyzerAction, &QAction::triggered, this, &MainWindow::showAnalyzer);
+    connect(observationsAction, &QAction::triggered, this, &MainWindow::showObservations);
     connect(settingsAction, &QAction::triggered, this, &MainWindow::showSettings);
     connect(guideAction, &QAction::triggered, this, &MainWindow::showGuide);
     connect(aboutAction, &QAction::triggered, this, &MainWindow::showAboutus);
@@ -144,6 +148,7 @@ void MainWindow::SetMenus()
         menu << new QMenu(title, this);
     menu[0]->addAction(exitAction);
     menu[2]->addAction(addCometAction);
+    menu[3]->addAction(observationsAction);
     menu[4]->addAction(guideAction);
     menu[4]->addAction(aboutAction);
     menu[1]->addAction(settingsAction);

@@ -1,6 +1,6 @@
-// The program's one window: menus for the configuration, the comet database
-// and help; four toolbars that open the workspaces; the status bar with the
-// selected equipment.
+// The program's one window: menus for the configuration, the comet database,
+// the tools (the observation journal) and help; five toolbars that open the
+// workspaces; the status bar with the selected equipment.
 #pragma once
 
 #include "shell/startup.h"
@@ -45,6 +45,7 @@ public:
     QAction* ccdAction;
     QAction* plannerAction;
     QAction* analyzerAction;
+    QAction* observationsAction;
     QAction* settingsAction;
     QAction* guideAction;
     QAction* aboutAction;
@@ -67,6 +68,7 @@ public:
     void showCCD();
     void showOPlanner();
     void showAnalyzer();
+    void showObservations();
     void StatBarUpdate(const QString& option);
     void onResize(QResizeEvent* event);
     void showGuide();

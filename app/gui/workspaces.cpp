@@ -9,6 +9,7 @@
 #include "common/gui/externalurl.h"
 #include "common/shippedfiles.h"
 #include "common/version.h"
+#include "journal/gui/observations.h"
 #include "planner/gui/scrollplanner.h"
 #include "visual/gui/scrollvisual.h"
 
@@ -44,6 +45,11 @@ void MainWindow::showOPlanner()
 void MainWindow::showAnalyzer()
 {
     install(new ScrollAnalyzer(this));
+}
+
+void MainWindow::showObservations()
+{
+    install(new ScrollObservations(this));
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event)

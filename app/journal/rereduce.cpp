@@ -393,3 +393,16 @@ QList<ReReduceRow> CompareEntries(const JournalEntry& before, const JournalEntry
     }
     return rows;
 }
+
+QString IcqLineChanges(const QString& before, const QString& after)
+{
+    const QString a = before.section(QLatin1Char(';'), 0, 0);
+    const QString b = after.section(QLatin1Char(';'), 0, 0);
+    QString marks;
+    for (qsizetype i = 0; i < std::max(a.size(), b.size()); ++i)
+        marks += a.mid(i, 1) == b.mid(i, 1) ? QLatin1Char(' ') : QLatin1Char('^');
+    while (marks.endsWith(QLatin1Char(' ')))
+        marks.chop(1);
+    return QStringLiteral("Stored: ") + a + QStringLiteral("\nNow:    ") + b
+        + QStringLiteral("\n        ") + marks;
+}

@@ -91,3 +91,7 @@ struct CcdJournalInput {
     QString wcsSource;
 };
 JournalEntry CcdEntry(const CcdJournalInput& in);
+
+// The ICQ lines (before ";") of two records one above the other, "Stored: "
+// and "Now:    ", and under them a "^" below each column that differs.
+QString IcqLineChanges(const QString& before, const QString& after);

@@ -5,8 +5,8 @@
 #include "config/gui/tabdialog.h"
 #include "gui/icons.h"
 #include "gui/mainwindow.h"
-#include "support/modalwatch.h"
 #include "support/fakeserver.h"
+#include "support/modalwatch.h"
 #include "support/scripteddialogs.h"
 #include "support/workdir.h"
 
@@ -168,18 +168,19 @@ void TestMainWindow::menusToolbarsAndActions()
     ScriptedDialogs shown;
     MainWindow window(OfflineDataCheck);
 
-    // Four toolbars, in order, each holding its one action.
+    // Five toolbars, in order, each holding its one action.
     QStringList toolbars;
     for (QToolBar* bar : window.findChildren<QToolBar*>()) {
         QCOMPARE(bar->actions().size(), 1);
         QCOMPARE(bar->actions().first()->text(), bar->windowTitle());
         toolbars << bar->windowTitle();
     }
-    QCOMPARE(toolbars, QStringList({ "Visual", "CCD", "Obs Planner", "Analyzer" }));
+    QCOMPARE(toolbars, QStringList({ "Visual", "CCD", "Obs Planner", "Analyzer", "Observations" }));
     QCOMPARE(window.visualAction->text(), QString("Visual"));
     QCOMPARE(window.ccdAction->text(), QString("CCD"));
     QCOMPARE(window.plannerAction->text(), QString("Obs Planner"));
     QCOMPARE(window.analyzerAction->text(), QString("Analyzer"));
+    QCOMPARE(window.observationsAction->text(), QString("Observations"));
 
     QStringList bar;
     for (QAction* top : window.menuBar()->actions())
@@ -189,7 +190,7 @@ void TestMainWindow::menusToolbarsAndActions()
     QCOMPARE(window.exitAction->text(), QString("&Exit"));
     QCOMPARE(window.menu[2]->actions(), QList<QAction*> { window.addCometAction });
     QCOMPARE(window.addCometAction->text(), QString("Add Comet"));
-    QVERIFY(window.menu[3]->actions().isEmpty()); // "Tools"
+    QCOMPARE(window.menu[3]->actions(), QList<QAction*> { window.observationsAction }); // "Tools"
     QVERIFY(window.menu[3]->menuAction()->isVisible());
     QCOMPARE(
         window.menu[4]->actions(), (QList<QAction*> { window.guideAction, window.aboutAction }));
@@ -262,6 +263,10 @@ void TestMainWindow::statusBarOfTheWorkspaces()
     QCOMPARE(QString(window.centralWidget()->metaObject()->className()), QString("ScrollPlanner"));
     window.showAnalyzer();
     QCOMPARE(window.statusText(), kCcdHome);
+    window.observationsAction->trigger();
+    QCOMPARE(
+        QString(window.centralWidget()->metaObject()->className()), QString("ScrollObservations"));
+    QCOMPARE(window.statusText(), kCcdHome); // the journal leaves it alone
     window.SelControl(1, 3); // "Naked Eye"
     QCOMPARE(window.statusText(), kCcdHome); // the analyzer leaves it alone
     window.showVisual();
@@ -495,7 +500,7 @@ void TestMainWindow::iconsFallBackToResources()
     TempWorkDir work;
     QCOMPARE(IconPath("./icons/telescope.png", "telescope.png"), QString(":/icons/telescope.png"));
     for (const char* name : { "telescope.png", "camera.png", "obsplanner.png", "analysis.png",
-             "settings.png", "comet.png" })
+             "observations.png", "settings.png", "comet.png" })
         QVERIFY2(!LoadIcon(name).pixmap(48, 48).isNull(), name); // the picture itself is there
     QVERIFY(!LoadExitIcon().pixmap(48, 48).isNull());
     work.write("icons/telescope.png", "x");

@@ -89,35 +89,13 @@ ReReduction reReduceVisual(const JournalEntry& old, const QString& extinction)
 ReReduction reReduceCcd(const JournalEntry& old, const QString& extinction, const QString& band)
 {
     ReReduction out;
-    const double elev = old.siteElev;
-    const ExtinctionAt ext = extinction == QLatin1String(kNoExtinction)
-        ? ExtinctionAt {}
-        : ExtinctionAt(
-            [extinction, elev](double alt) { return extcalc(extinction, alt, elev).mag; });
-    const JournalStar* cometRecord = nullptr;
-    double cometRecordAlt = 0.0;
-    QList<MagStar> stars;
-    try {
-        for (const JournalStar& s : old.stars) {
-            if (s.ref.flag == QLatin1String("c")) {
-                if (!cometRecord) {
-                    cometRecord = &s;
-                    cometRecordAlt = degconvert(s.ref.alt);
-                }
-            } else if (s.ref.flag == QLatin1String("o")) {
-                stars << MagStar { s.ref.value, s.ref.mag, degconvert(s.ref.alt) };
-            }
-        }
-    } catch (const InputError& e) {
-        out.error
-            = QStringLiteral("An altitude of the measured objects cannot be read: ") + e.message();
+    const auto inputs = CcdMagInputs(old, extinction, &out.error);
+    if (!inputs)
         return out;
-    }
-    if (!cometRecord) {
-        out.error = QStringLiteral("The entry holds no comet measurement.");
-        return out;
-    }
-    const CometMag mag = CalculateMag(cometRecord->ref.value, cometRecordAlt, stars, ext);
+    const QList<MagStar>& stars = inputs->stars;
+    const ExtinctionAt& ext = inputs->extinction;
+    const double cometRecordAlt = inputs->cometAlt;
+    const CometMag mag = CalculateMag(inputs->cometInst, cometRecordAlt, stars, ext);
     const auto method = MagMethods(band);
     if (!method) {
         out.error
@@ -243,6 +221,39 @@ QString numberDifference(double before, double after)
 }
 
 } // namespace
+
+std::optional<CcdMagInput> CcdMagInputs(
+    const JournalEntry& entry, const QString& extinction, QString* error)
+{
+    CcdMagInput in;
+    const double elev = entry.siteElev;
+    if (extinction != QLatin1String(kNoExtinction))
+        in.extinction
+            = [extinction, elev](double alt) { return extcalc(extinction, alt, elev).mag; };
+    bool haveComet = false;
+    try {
+        for (const JournalStar& s : entry.stars) {
+            if (s.ref.flag == QLatin1String("c")) {
+                if (!haveComet) {
+                    haveComet = true;
+                    in.cometInst = s.ref.value;
+                    in.cometAlt = degconvert(s.ref.alt);
+                }
+            } else if (s.ref.flag == QLatin1String("o")) {
+                in.stars << MagStar { s.ref.value, s.ref.mag, degconvert(s.ref.alt) };
+            }
+        }
+    } catch (const InputError& e) {
+        *error
+            = QStringLiteral("An altitude of the measured objects cannot be read: ") + e.message();
+        return std::nullopt;
+    }
+    if (!haveComet) {
+        *error = QStringLiteral("The entry holds no comet measurement.");
+        return std::nullopt;
+    }
+    return in;
+}
 
 double FitSpread(const QList<double>& x, const QList<double>& y, double mag, double slope)
 {

@@ -5,12 +5,14 @@
 
 #include "config/sitelocation.h"
 #include "journal/journalentry.h"
+#include "observation/afrho.h"
 #include "observation/reduction.h"
 #include "observation/visualrecord.h"
 
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 // Root mean square of the residuals of the visual fit y = mag + slope x;
 // NaN without points.
@@ -95,3 +97,16 @@ JournalEntry CcdEntry(const CcdJournalInput& in);
 // The ICQ lines (before ";") of two records one above the other, "Stored: "
 // and "Now:    ", and under them a "^" below each column that differs.
 QString IcqLineChanges(const QString& before, const QString& after);
+
+// What the CCD magnitude is computed from: the comet's instrumental
+// magnitude and altitude (its first record), the used stars and the
+// extinction of the season at the entry's site. Nothing, with the reason in
+// `error`, without a comet record or with an altitude that does not read.
+struct CcdMagInput {
+    double cometInst = 0.0;
+    double cometAlt = 0.0;
+    QList<MagStar> stars;
+    ExtinctionAt extinction;
+};
+std::optional<CcdMagInput> CcdMagInputs(
+    const JournalEntry& entry, const QString& extinction, QString* error);

@@ -3,9 +3,13 @@
 #include "common/dialogs.h"
 #include "common/gui/fonts.h"
 #include "common/numtext.h"
+#include "common/textfile.h"
 #include "config/reftables.h"
+#include "journal/comparison.h"
+#include "journal/gui/comparisonplot.h"
 #include "journal/journaltext.h"
 #include "observation/reduction.h"
+#include "records/obsfiles.h"
 
 #include <QComboBox>
 #include <QFontMetrics>
@@ -239,8 +243,9 @@ Observations::Observations(QWidget* parent)
     openButton = new QPushButton(QStringLiteral("Open"));
     reReduceButton = new QPushButton(QStringLiteral("Re-reduce"));
     exportButton = new QPushButton(QStringLiteral("Export ICQ"));
+    plotButton = new QPushButton(QStringLiteral("Comparison plot"));
     countLabel = new QLabel;
-    for (QPushButton* b : { openButton, reReduceButton, exportButton }) {
+    for (QPushButton* b : { openButton, reReduceButton, exportButton, plotButton }) {
         b->setAutoDefault(false);
         buttons->addWidget(b);
     }
@@ -256,6 +261,7 @@ Observations::Observations(QWidget* parent)
     connect(openButton, &QPushButton::clicked, this, &Observations::openEntry);
     connect(reReduceButton, &QPushButton::clicked, this, &Observations::reReduce);
     connect(exportButton, &QPushButton::clicked, this, &Observations::exportIcq);
+    connect(plotButton, &QPushButton::clicked, this, &Observations::comparisonPlot);
 
     if (!journal_->open())
         InfoDialog(2, QStringLiteral("Observation journal not available"),
@@ -381,6 +387,43 @@ void Observations::exportIcq()
     }
     InfoDialog(0, QStringLiteral("Export ICQ"),
         QStringLiteral("%1 ICQ lines written to %2").arg(entries.size()).arg(path));
+}
+
+void Observations::comparisonPlot()
+{
+    QString comet;
+    const QList<qint64> ids = selectedIds();
+    for (const JournalSummary& s : static_cast<JournalProxy*>(proxy)->rows)
+        if (!ids.isEmpty() && s.id == ids.first())
+            comet = s.comet;
+    if (comet.isEmpty())
+        comet = cometFilter->text().trimmed();
+    if (comet.isEmpty()) {
+        InfoDialog(0, QStringLiteral("Comparison plot"),
+            QStringLiteral("Choose an observation of the comet first."));
+        return;
+    }
+    QList<JournalEntry> entries;
+    QString ownCode;
+    for (const JournalSummary& s : static_cast<JournalProxy*>(proxy)->rows) {
+        if (s.comet != comet)
+            continue;
+        if (const auto entry = journal_->read(s.id)) {
+            entries << *entry;
+            if (!entry->observer.isEmpty())
+                ownCode = entry->observer.value(0);
+        }
+    }
+    const QString path = cfile(comet);
+    QString note;
+    QStringList lines;
+    if (const auto text = readTextFile(path))
+        lines = SplitLines(*text);
+    else
+        note = QStringLiteral("No local observation file %1: the other observers are not shown.")
+                   .arg(path);
+    ComparisonPlot dialog(CompareComet(comet, entries, lines, ownCode), note, this);
+    dialog.exec();
 }
 
 ScrollObservations::ScrollObservations(QWidget* parent)

@@ -73,6 +73,7 @@ public:
     QPushButton* openButton = nullptr;
     QPushButton* reReduceButton = nullptr;
     QPushButton* exportButton = nullptr;
+    QPushButton* plotButton = nullptr;
     QLabel* countLabel = nullptr;
 
     // The list read again from the journal.
@@ -83,6 +84,9 @@ public:
     void openEntry();
     void reReduce();
     void exportIcq();
+    // The comparison plot of the selected entry's comet (or of the comet
+    // filter's text when nothing is selected).
+    void comparisonPlot();
 
     Journal* journal() { return journal_.get(); }
 

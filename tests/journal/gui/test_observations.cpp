@@ -1,12 +1,14 @@
 // The Observations workspace over a journal of visual and CCD-kind entries:
 // the list sorted and filtered, an entry opened read-only, a re-reduction
 // shown beside the stored result and kept as a new entry, the ICQ export.
+#include "journal/gui/comparisonplot.h"
 #include "journal/gui/observations.h"
 #include "journal/journal.h"
 #include "journal/journaltext.h"
 #include "journal/rereduce.h"
 #include "observation/reduction.h"
 #include "observation/visualrecord.h"
+#include "records/obsfiles.h"
 #include "support/modalwatch.h"
 #include "support/scripteddialogs.h"
 #include "support/widgetclicks.h"
@@ -24,6 +26,7 @@
 #include <QTableView>
 #include <QTableWidget>
 #include <QtTest>
+#include <qcustomplot.h>
 
 class TestObservations : public QObject {
     Q_OBJECT
@@ -36,6 +39,7 @@ private slots:
     void entryOpensReadOnly();
     void reReduceShowsBothAndKeepsANewEntry();
     void exportWritesTheChosenLines();
+    void comparisonPlotOfNeowise();
 
 private:
     TempWorkDir* work_ = nullptr;
@@ -311,6 +315,56 @@ void TestObservations::exportWritesTheChosenLines()
     QTest::mouseClick(w.exportButton, Qt::LeftButton);
     QCOMPARE(shown_->titles().last(), QString("Errors were encountered"));
     QVERIFY(shown_->messages.last().message.contains("/no-such-folder/x.txt"));
+}
+
+// The plot of C/2020 F3 with the local NEOWISE file: the other observers'
+// nightly medians (visual and CCD), the own entries, the differences, and
+// "Save PNG".
+void TestObservations::comparisonPlotOfNeowise()
+{
+    fillJournal();
+    {
+        Journal journal;
+        journal.write(visualEntry("C/2020 F3", "2020/07/06", -2.5));
+    }
+    const QByteArray local = readTestData("records/C2020F3_NEOWISE_COBS_export_2020-07-10.dat");
+    work_->write("comet-data/C2020F3.dat", local);
+    const QStringList lines = SplitLines(QString::fromUtf8(local));
+    ScrollObservations scroll;
+    Observations& w = *scroll.w;
+    selectRows(w, { 0 });
+    int points[7] = {};
+    QString differences;
+    bool saved = false;
+    shown_->fileAnswers.push_back(work_->path() + "/neowise");
+    ModalWatch watch([&](QWidget* modal) {
+        auto* d = qobject_cast<ComparisonPlot*>(modal);
+        if (!d)
+            return;
+        for (int i = 0; i < 7; ++i)
+            points[i] = d->plot->graph(i)->dataCount();
+        differences = d->differences->toPlainText();
+        d->resize(1000, 720);
+        SaveShot(*d, "journal/comparison.png");
+        saved = !d->savePng().isEmpty();
+        d->accept();
+    });
+    QTest::mouseClick(w.plotButton, Qt::LeftButton);
+    QCOMPARE(watch.seen, QStringList { "ComparisonPlot" });
+    QCOMPARE(points[0], int(NightlyMedians(lines, false, "NOV01").size()));
+    QCOMPARE(points[1], int(NightlyMedians(lines, true, "NOV01").size()));
+    QVERIFY(points[0] > 40 && points[1] > 5);
+    QCOMPARE(points[2], 3); // own visual: 07/06, 07/20, 07/25
+    QCOMPARE(points[3], 0); // no own CCD entry
+    const QStringList listed = differences.split('\n');
+    QCOMPARE(listed.size(), 3);
+    // By date: 07/06 within the file's nights, 07/20 and 07/25 after them.
+    QVERIFY2(listed[0].startsWith("2020/07/06 20:30 visual m1 1.71; others' visual median"),
+        qPrintable(differences));
+    QVERIFY2(
+        listed[1].startsWith("2020/07/20 20:30 visual m1 4.21; no other"), qPrintable(listed[1]));
+    QVERIFY(saved);
+    QVERIFY(work_->read("neowise.png").startsWith("\x89PNG"));
 }
 
 QTEST_MAIN(TestObservations)

@@ -361,8 +361,12 @@ bool Journal::open()
         return fail(QStringLiteral("it cannot be opened (%1)").arg(db.lastError().text()));
     QSqlQuery q(db);
     QString why;
+    // WAL with synchronous NORMAL: every commit is whole or absent after a
+    // crash of the program or the machine, the file is never left damaged;
+    // a power cut may take back the last commits before a checkpoint. A
+    // commit then costs no disk flush of its own.
     if (!exec(q, QStringLiteral("PRAGMA journal_mode=WAL"), &why)
-        || !exec(q, QStringLiteral("PRAGMA synchronous=FULL"), &why)
+        || !exec(q, QStringLiteral("PRAGMA synchronous=NORMAL"), &why)
         || !exec(q, QStringLiteral("PRAGMA foreign_keys=ON"), &why)) {
         db.close();
         return fail(QStringLiteral("it cannot be set up (%1)").arg(why));

@@ -31,6 +31,20 @@ QString signedText(double v)
     return v > 0 ? QLatin1Char('+') + t : t;
 }
 
+// "Entry 3 (reduced again from entry 1, Winter), " before a line; nothing
+// for an entry that was never written.
+QString entryLabel(const JournalEntry& e)
+{
+    if (e.id <= 0)
+        return QString();
+    QString label = QStringLiteral("Entry %1").arg(e.id);
+    if (e.derivedFrom > 0)
+        label += QStringLiteral(" (reduced again from entry %1, %2)")
+                     .arg(e.derivedFrom)
+                     .arg(e.extinction);
+    return label + QStringLiteral(", ");
+}
+
 const NightMedian* nightOf(const QList<NightMedian>& medians, double jd)
 {
     const long long night = (long long)std::floor(jd);
@@ -139,8 +153,9 @@ CometComparison CompareComet(const QString& comet, const QList<JournalEntry>& en
     for (const JournalEntry* e : std::as_const(visual)) {
         const double jd = EntryJd(*e);
         c.ownVisual << MagPoint { jd, e->m1 };
-        QString line = QStringLiteral("%1 %2 visual m1 %3")
-                           .arg(e->date, e->time, PlainNumber(RoundHalfAway(e->m1, 2)));
+        QString line = entryLabel(*e)
+            + QStringLiteral("%1 %2 visual m1 %3")
+                  .arg(e->date, e->time, PlainNumber(RoundHalfAway(e->m1, 2)));
         if (const NightMedian* m = nightOf(c.othersVisual, jd))
             line += QStringLiteral("; others' visual median %1 (%2 obs.): %3")
                         .arg(PlainNumber(RoundHalfAway(m->median, 2)))
@@ -185,8 +200,9 @@ CometComparison CompareComet(const QString& comet, const QList<JournalEntry>& en
         if (at60)
             c.ownCcd60 << MagPoint { jd, *at60 };
 
-        QString line = QStringLiteral("%1 %2 CCD m1 %3")
-                           .arg(e->date, e->time, PlainNumber(RoundHalfAway(e->m1, 2)));
+        QString line = entryLabel(*e)
+            + QStringLiteral("%1 %2 CCD m1 %3")
+                  .arg(e->date, e->time, PlainNumber(RoundHalfAway(e->m1, 2)));
         if (atComa)
             line += QStringLiteral(", at the coma %1").arg(PlainNumber(RoundHalfAway(*atComa, 2)));
         if (at10)

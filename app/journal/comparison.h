@@ -61,7 +61,7 @@ struct CometComparison {
     QList<MagPoint> ownCcd60; // 1' radius
     QList<NightMedian> othersVisual;
     QList<NightMedian> othersCcd;
-    QStringList differences; // one line per own observation
+    QStringList differences; // one line per own entry, labelled with its id
 };
 
 // The entries of the comet (any kind; re-reductions included) and the lines

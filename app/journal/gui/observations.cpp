@@ -299,6 +299,9 @@ void Observations::reload()
     }
     applyFilter();
     table->resizeColumnsToContents();
+    // The last column takes the room left again (resizing set its width).
+    table->horizontalHeader()->setStretchLastSection(false);
+    table->horizontalHeader()->setStretchLastSection(true);
 }
 
 void Observations::applyFilter()

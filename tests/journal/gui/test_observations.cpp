@@ -359,10 +359,11 @@ void TestObservations::comparisonPlotOfNeowise()
     const QStringList listed = differences.split('\n');
     QCOMPARE(listed.size(), 3);
     // By date: 07/06 within the file's nights, 07/20 and 07/25 after them.
-    QVERIFY2(listed[0].startsWith("2020/07/06 20:30 visual m1 1.71; others' visual median"),
-        qPrintable(differences));
     QVERIFY2(
-        listed[1].startsWith("2020/07/20 20:30 visual m1 4.21; no other"), qPrintable(listed[1]));
+        listed[0].startsWith("Entry 5, 2020/07/06 20:30 visual m1 1.71; others' visual median"),
+        qPrintable(differences));
+    QVERIFY2(listed[1].startsWith("Entry 1, 2020/07/20 20:30 visual m1 4.21; no other"),
+        qPrintable(listed[1]));
     QVERIFY(saved);
     QVERIFY(work_->read("neowise.png").startsWith("\x89PNG"));
 }

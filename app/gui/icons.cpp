@@ -49,7 +49,7 @@ QStringList CopyBuiltInIcons()
     };
     QDir().mkpath(QStringLiteral("icons"));
     for (const char* name : { "telescope.png", "camera.png", "obsplanner.png", "analysis.png",
-             "settings.png", "comet.png" })
+             "observations.png", "settings.png", "comet.png" })
         copy(QString::fromLatin1(name), QStringLiteral("./icons/") + QString::fromLatin1(name));
     copy(QStringLiteral("exit.png"), QStringLiteral("./exit.png"));
     return failed;

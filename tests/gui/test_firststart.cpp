@@ -100,7 +100,8 @@ void TestFirstStart::shippedListUntilTheFirstDownload()
 
         // Laid out as a working directory, icons included.
         for (const char* path : { "config-files/settings.dat", "config-files/CometData.dat",
-                 "comet-data", "icons/telescope.png", "icons/obsplanner.png", "exit.png" })
+                 "comet-data", "icons/telescope.png", "icons/obsplanner.png",
+                 "icons/observations.png", "exit.png" })
             QVERIFY2(QFileInfo::exists(path), path);
         QCOMPARE(contentOf(QStringLiteral("icons/analysis.png")),
             BuiltInIcon(QStringLiteral("analysis.png")));

@@ -7,12 +7,12 @@
 #include "ephemeris/datetext.h"
 #include "ephemeris/ephem.h"
 #include "ephemeris/horizonsrows.h"
+#include "ephemtable.h"
 #include "planner/ephemgen.h"
 #include "planner/plannercomets.h"
 #include "plannertestdata.h"
 #include "support/workdir.h"
 
-#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -31,59 +31,6 @@ comet loaded(const QString& destig, const CatalogueSnapshot& catalogue)
     comet c;
     c.LoadComet(destig, catalogue);
     return c;
-}
-
-// A row of the table read back.
-struct ParsedRow {
-    QDateTime local; // the local date and clock time printed
-    double ra = 0, de = 0, r = 0, dist = 0, elong = 0, mag = 0, az = 0, alt = 0;
-};
-
-double sexagesimal(const QString& text)
-{
-    const QStringList f = text.split(u':');
-    const double a = std::abs(f[0].toDouble());
-    const double v = a + f[1].toDouble() / 60.0 + f[2].toDouble() / 3600.0;
-    return text.startsWith(u'-') ? -v : v;
-}
-
-ParsedRow parseRow(const QString& line)
-{
-    const QStringList f
-        = line.split(QRegularExpression(QStringLiteral("[\\s(),]+")), Qt::SkipEmptyParts);
-    EXPECT_EQ(f.size(), 10) << line.toStdString();
-    ParsedRow p;
-    if (f.size() != 10)
-        return p;
-    const QDate date = QDate::fromString(f[0].left(10), QStringLiteral("yyyy-MM-dd"));
-    const QTime clock = QTime::fromString(f[7], QStringLiteral("HH:mm"));
-    // A time of 23:53 or later is written as the next day's .00.
-    const bool nextDay = f[0].endsWith(QStringLiteral(".00")) && clock.hour() == 23;
-    p.local = QDateTime(nextDay ? date.addDays(-1) : date, clock, Qt::UTC);
-    p.ra = sexagesimal(f[1]);
-    p.de = sexagesimal(f[2]);
-    p.r = f[3].toDouble();
-    p.dist = f[4].toDouble();
-    p.elong = f[5].toDouble();
-    p.mag = f[6].toDouble();
-    p.az = f[8].toDouble();
-    p.alt = f[9].toDouble();
-    return p;
-}
-
-// The blocks of a table: comet name -> row lines.
-QList<QPair<QString, QStringList>> blocks(const QString& text)
-{
-    QList<QPair<QString, QStringList>> out;
-    const QStringList lines = text.split(u'\n');
-    const QString header = EphemHeader().chopped(1);
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        if (i + 1 < lines.size() && lines[i + 1] == header)
-            out.append({ lines[i], {} });
-        else if (lines[i] != header && !lines[i].isEmpty() && !out.isEmpty())
-            out.last().second << lines[i];
-    }
-    return out;
 }
 
 // ---------------------------------------------------------------- row text
@@ -235,16 +182,46 @@ TEST(EphemGen, NightsWithoutDarknessSkippedNotStopping)
     EXPECT_EQ(blocks(table.text)[0].second.size(), 2);
 }
 
-// Polar night: the whole day is dark, so every comet has a best moment.
+// Polar night: the whole day is dark, so every comet has a best moment, and
+// that moment is its transit. The printed local time minus the offset, with
+// a textbook sidereal time, puts the printed RA on the meridian within 2 deg
+// (8 minutes: the best time takes the Sun's longitude as its sidereal
+// reference and the comet's RA at 0h, and is cut to the minute; here it
+// comes 5 minutes after the textbook transit), and the printed altitude is
+// the meridian altitude of the printed declination. A best moment at a
+// limit of darkness or at 0h would be hours away from the meridian.
 TEST(EphemGen, PolarNightGivesRows)
 {
     TempWorkDir work;
     writeCatalogue(work, kList2026);
     PlannerLimits civil;
     civil.depression = 6.0;
-    const EphemTable table = EphemGen({ 18.96, 78.9, 1.0 }, civil, 1, 1, utc(2026, 12, 21),
-        QStringLiteral("2P, 12P, 29P, C/2025 A6"));
-    EXPECT_EQ(blocks(table.text).size(), 4);
+    const PlannerSite longyearbyen { 18.96, 78.9, 1.0 };
+    const EphemTable table = EphemGen(
+        longyearbyen, civil, 1, 1, utc(2026, 12, 21), QStringLiteral("2P, 12P, 29P, C/2025 A6"));
+    const auto b = blocks(table.text);
+    ASSERT_EQ(b.size(), 4);
+    for (const auto& [name, rows] : b) {
+        ASSERT_EQ(rows.size(), 1) << name.toStdString();
+        SCOPED_TRACE(rows[0].toStdString());
+        const ParsedRow p = parseRow(rows[0]);
+        const QDateTime ut = p.local.addSecs(-3600);
+        const double jd = 2440587.5 + ut.toMSecsSinceEpoch() / 86400000.0;
+        const double gmst = 280.46061837 + 360.98564736629 * (jd - 2451545.0);
+        double hourAngle = std::fmod(gmst + longyearbyen.longitude - p.ra * 15.0, 360.0);
+        if (hourAngle > 180.0)
+            hourAngle -= 360.0;
+        if (hourAngle <= -180.0)
+            hourAngle += 360.0;
+        EXPECT_NEAR(hourAngle, 0.0, 2.0);
+        // The meridian altitude is 90 - |latitude - Dec|; above the horizon
+        // refraction lifts it by less than 0.6 deg.
+        const double meridian = 90.0 - std::fabs(longyearbyen.latitude - p.de);
+        if (meridian > 0.0) {
+            EXPECT_GE(p.alt, meridian - 0.1);
+            EXPECT_LE(p.alt, meridian + 0.7);
+        }
+    }
 }
 
 // The local moment is the best moment plus the whole offset: 5.5 h, not 5.
@@ -397,6 +374,9 @@ INSTANTIATE_TEST_SUITE_P(Sites, DateLine,
 
 // ---------------------------------------------------------------- PlotGen
 
+// PlotGen lists the comets that have a row on the date, in list order, each
+// with the position of its row: the RA and Dec that the ephemeris table
+// prints for the same site, limits and date (cut to whole seconds there).
 TEST(PlotGen, CometsWithARowWithTheirPositions)
 {
     TempWorkDir work;
@@ -410,18 +390,24 @@ TEST(PlotGen, CometsWithARowWithTheirPositions)
     const QList<SkyComet> sky
         = PlotGen(prague, limits, utc(2026, 1, 3), comets, catalogue, &missing);
     EXPECT_EQ(missing, QStringList { "C/2099 Z9" });
-    QStringList expected;
-    for (const QString& destig : PlannerDesignations(comets, catalogue)) {
-        const EphemRow row
-            = EphemRowFor(loaded(destig, catalogue), utc(2026, 1, 3), prague, limits);
-        if (row.outcome == RowOutcome::Row)
-            expected << destig;
+    const auto table
+        = blocks(EphemGen(prague, limits, 1, 1, utc(2026, 1, 3), comets, catalogue).text);
+    ASSERT_GE(table.size(), 2);
+    ASSERT_EQ(sky.size(), table.size());
+    for (qsizetype i = 0; i < sky.size(); ++i) {
+        const auto& [name, rows] = table[i];
+        SCOPED_TRACE(name.toStdString());
+        ASSERT_EQ(rows.size(), 1);
+        EXPECT_EQ(sky[i].destig, DestigFromName(name));
+        const ParsedRow p = parseRow(rows[0]);
+        // The table cuts RA to whole seconds of time and Dec to whole
+        // arcseconds (toward zero).
+        EXPECT_GE(sky[i].ra, p.ra - 1e-9);
+        EXPECT_LT(sky[i].ra, p.ra + 1.0 / 3600.0 + 1e-9);
+        EXPECT_GE(std::fabs(sky[i].de), std::fabs(p.de) - 1e-9);
+        EXPECT_LT(std::fabs(sky[i].de), std::fabs(p.de) + 1.0 / 3600.0 + 1e-9);
+        EXPECT_EQ(sky[i].de < 0, p.de < 0);
     }
-    ASSERT_FALSE(expected.isEmpty());
-    QStringList got;
-    for (const SkyComet& s : sky)
-        got << s.destig;
-    EXPECT_EQ(got, expected);
 }
 
 } // namespace

@@ -1,15 +1,20 @@
 // The season map: every coloured cell is the ephemeris row of its comet and
 // date; nights without darkness grey.
 #include "catalogue/cataloguesnapshot.h"
-#include "catalogue/comet.h"
+#include "ephemtable.h"
 #include "planner/plannercomets.h"
 #include "planner/seasonmap.h"
 #include "plannertestdata.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace {
 
+// Every coloured cell is the row the ephemeris table prints for its comet
+// and date, read back from the table's text: the same dates in the same
+// order, and the local time, position, magnitude and height printed there.
 TEST(SeasonMap, CellsAreTheRowsOfTheirDates)
 {
     TempWorkDir work;
@@ -27,20 +32,27 @@ TEST(SeasonMap, CellsAreTheRowsOfTheirDates)
     EXPECT_EQ(map.missing, QStringList { "C/2099 Z9" });
     ASSERT_FALSE(map.rows.isEmpty());
     for (const SeasonRow& row : map.rows) {
-        comet entry;
-        entry.LoadComet(row.destig, catalogue);
-        bool shown = false;
+        SCOPED_TRACE(row.destig.toStdString());
+        ASSERT_EQ(row.cells.size(), 53);
+        const auto table
+            = blocks(EphemGen(prague, limits, 7, 53, start, row.destig, catalogue).text);
+        ASSERT_EQ(table.size(), 1);
+        const QStringList& printed = table[0].second;
+        qsizetype next = 0;
         for (int w = 0; w < 53; ++w) {
-            const EphemRow expected = EphemRowFor(entry, map.dates[w], prague, limits);
             const EphemRow& cell = row.cells[w];
-            EXPECT_EQ(cell.outcome, expected.outcome);
             const CellColour colour = SeasonColour(cell, limits);
             if (colour.kind != CellColour::Shown)
                 continue;
-            shown = true;
-            EXPECT_EQ(cell.best, expected.best);
-            EXPECT_EQ(cell.mag, expected.mag);
-            EXPECT_EQ(cell.alt, expected.alt);
+            ASSERT_LT(next, printed.size()) << "week " << w << ": no printed row left";
+            SCOPED_TRACE(printed[next].toStdString());
+            const ParsedRow p = parseRow(printed[next++]);
+            EXPECT_EQ(p.local, cell.local) << "week " << w;
+            EXPECT_NEAR(p.mag, cell.mag, 0.05 + 1e-9);
+            EXPECT_NEAR(p.alt, cell.alt, 1e-9);
+            EXPECT_GE(cell.ra, p.ra - 1e-9);
+            EXPECT_LT(cell.ra, p.ra + 1.0 / 3600.0 + 1e-9);
+            EXPECT_NEAR(std::fabs(cell.de), std::fabs(p.de) + 0.5 / 3600.0, 0.5 / 3600.0 + 1e-9);
             EXPECT_LT(cell.mag, 15);
             EXPECT_GT(cell.alt, 10);
             EXPECT_GE(colour.value, 0.4);
@@ -48,7 +60,8 @@ TEST(SeasonMap, CellsAreTheRowsOfTheirDates)
             EXPECT_GE(colour.hue, 0.0);
             EXPECT_LE(colour.hue, 240.0);
         }
-        EXPECT_TRUE(shown) << row.destig.toStdString();
+        // Every printed row is a coloured cell.
+        EXPECT_EQ(next, printed.size());
         // June at Prague has no astronomical darkness: grey.
         for (int w = 0; w < 53; ++w) {
             const QDate d = map.dates[w].date();

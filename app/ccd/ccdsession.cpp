@@ -8,6 +8,7 @@
 #include "ephemeris/inputerror.h"
 #include "imaging/skycoords.h"
 
+#include <QHash>
 #include <QSet>
 #include <cmath>
 
@@ -60,6 +61,7 @@ void CcdSession::resetAll()
     skyLevel = 0.0;
     binning = 1;
     starlist.clear();
+    starlistSource = -1;
     refstars.clear();
     afrho.clear();
     cometBinning = 1;
@@ -67,6 +69,44 @@ void CcdSession::resetAll()
     starPhotometry.clear();
     cometPhotometry.reset();
     cometCentre.reset();
+}
+
+int CcdSession::ChangeSource(const QString& source, int sourceIndex)
+{
+    QHash<QString, const SessionStar*> byIdentity;
+    if (starlistSource == sourceIndex)
+        for (const SessionStar& star : starlist)
+            if (star.mag != 50.0) // 50: no magnitude in this band
+                byIdentity.insert(
+                    PlainNumber(star.x) + QLatin1Char(',') + PlainNumber(star.y), &star);
+    QSet<QString> gone;
+    for (RefStar& rec : refstars) {
+        if (rec.flag == QLatin1String("c")) {
+            rec.source = source;
+            continue;
+        }
+        const SessionStar* star = byIdentity.value(rec.identity);
+        if (!star) {
+            gone.insert(rec.identity);
+            continue;
+        }
+        rec.mag = star->mag;
+        rec.bv = star->bv ? PlainNumber(RoundHalfAway(*star->bv, 1)) : star->bvText;
+        rec.source = source;
+    }
+    const qsizetype before = refstars.size();
+    refstars.removeIf([&](const RefStar& r) {
+        return r.flag != QLatin1String("c") && gone.contains(r.identity);
+    });
+    for (auto it = measured.begin(); it != measured.end();) {
+        if (gone.contains(it.value())) {
+            removeStarMarks(it.key());
+            it = measured.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    return int(before - refstars.size());
 }
 
 bool CcdSession::SourcesDiffer(const RefStars& records)
@@ -179,6 +219,7 @@ ClickResult CcdSession::astrometryClick(const ClickInput& in)
             header.number(QStringLiteral("CRPIX2")).value_or(0.0) + dy / n);
     }
     starlist.clear();
+    starlistSource = -1;
     astroImage.clear();
     astroCatalogue.clear();
     astroStep = 0;

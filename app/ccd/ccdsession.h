@@ -93,6 +93,9 @@ public:
     double skyLevel = 0.0; // the image's sky level (ImageStats)
     int binning = 1;
     QList<SessionStar> starlist;
+    // The magnitude source (index into the "Mag. source" list) that
+    // `starlist` was read in; -1 when unknown or not read.
+    int starlistSource = -1;
 
     // Records and measurements that survive a star image.
     RefStars refstars;
@@ -174,6 +177,17 @@ public:
         QList<SessionMessage> messages;
     };
     SuggestPick pickSuggested(const ClickInput& in, int count);
+
+    // The magnitude source became `source` (its index `sourceIndex`). A
+    // magnitude is never labelled with a band it was not read in: when
+    // `starlist` holds the stars of that source, each star record takes the
+    // catalogue magnitude and B-V of its own catalogue star (the same
+    // identity) from it; a record whose star the list lacks (no magnitude in
+    // that band, fainter than the limit, measured on another image), and
+    // every star record when `starlist` is of another source, is removed
+    // with its marks. Every record left, the comet's too, is labelled with
+    // `source`. Returns the number of star records removed.
+    int ChangeSource(const QString& source, int sourceIndex);
 
     // Whether the records name more than one magnitude source.
     static bool SourcesDiffer(const RefStars& records);

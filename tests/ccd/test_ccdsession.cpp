@@ -1,7 +1,10 @@
 // The CCD window's measuring state: clicks in each mode, records and marks.
 #include "ccd/ccdsession.h"
 #include "common/numtext.h"
+#include "imaging/skycoords.h"
 #include "support/fitswriter.h"
+
+#include <QDateTime>
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -43,6 +46,26 @@ ClickInput at(double x, double y, MeasureMode mode, int R = 6)
     return in;
 }
 
+// Altitude (deg) of a J2000 position seen from a site (longitude east,
+// latitude, deg) at a UT moment, worked out independently of the program:
+// precession to the date by the yearly rates of the textbooks, the mean
+// sidereal time of Greenwich, and Bennett's refraction.
+double textbookAltitude(double raDeg, double deDeg, const QDateTime& ut, double lon, double lat)
+{
+    constexpr double rad = M_PI / 180.0;
+    const double jd = 2440587.5 + ut.toMSecsSinceEpoch() / 86400000.0;
+    const double years = (jd - 2451545.0) / 365.25;
+    const double ra
+        = raDeg + years * (3.075 + 1.336 * std::sin(raDeg * rad) * std::tan(deDeg * rad)) / 240.0;
+    const double de = deDeg + years * 20.04 * std::cos(raDeg * rad) / 3600.0;
+    const double gmst = 280.46061837 + 360.98564736629 * (jd - 2451545.0);
+    const double h = (gmst + lon - ra) * rad;
+    const double alt = std::asin(std::sin(lat * rad) * std::sin(de * rad)
+                           + std::cos(lat * rad) * std::cos(de * rad) * std::cos(h))
+        / rad;
+    return alt + 1.02 / std::tan((alt + 10.3 / (alt + 5.11)) * rad) / 60.0;
+}
+
 int starRecords(const CcdSession& s)
 {
     return int(std::count_if(
@@ -63,8 +86,24 @@ TEST(CcdSession, StarRecordAndMarks)
     EXPECT_EQ(rec.bv, "0.6");
     EXPECT_EQ(rec.source, "APASS V mag");
     EXPECT_EQ(rec.identity, "100.0,100.0");
-    EXPECT_EQ(rec.designation.split(',').size(), 2);
-    EXPECT_FALSE(rec.alt.isEmpty());
+    // The position of the measured centre, and the star's altitude there at
+    // 2024/03/05 21:30 UT from 14.5 E, 46 N (about 73 deg), rounded to 2
+    // decimals.
+    const QStringList position = rec.designation.split(',');
+    ASSERT_EQ(position.size(), 2);
+    const MarkSpec centre = s.marks.value("100,100");
+    const auto world = PixToWorld(s.header, centre.x, centre.y);
+    ASSERT_TRUE(world.has_value());
+    EXPECT_NEAR(position[0].toDouble(), world->ra, 1e-9);
+    EXPECT_NEAR(position[1].toDouble(), world->de, 1e-9);
+    bool isNumber = false;
+    const double alt = rec.alt.toDouble(&isNumber);
+    ASSERT_TRUE(isNumber && std::isfinite(alt)) << rec.alt.toStdString();
+    EXPECT_EQ(alt, RoundHalfAway(alt, 2));
+    EXPECT_NEAR(alt,
+        textbookAltitude(
+            world->ra, world->de, QDateTime(QDate(2024, 3, 5), QTime(21, 30), Qt::UTC), 14.5, 46.0),
+        0.05);
     EXPECT_EQ(rec.value, RoundHalfAway(rec.value, 4));
     // Circle round the centroid, boxes from the sky corners.
     const MarkSpec circle = s.marks.value("100,100");
@@ -223,24 +262,94 @@ TEST(CcdSession, AstrometryWithoutCatalogueStarKeepsTheStep)
     EXPECT_EQ(s.astroCatalogue.size(), 0);
 }
 
+// The first tail point is the centroid of the star at (100, 100); the
+// second is the click itself. The image has north up (+y) and east left
+// (-x) at 1" a pixel, so 60 px are 0.017 deg and the position angle is
+// counted from north through east.
 TEST(CcdSession, TailPoints)
 {
-    CcdSession s = session();
-    EXPECT_FALSE(s.click(at(102, 98, MeasureMode::Tail)).tailChoices);
-    ASSERT_EQ(s.tail.size(), 1);
-    EXPECT_NEAR(s.tail[0].x, 100.0, 0.05); // the centroid of the click
-    ClickInput second = at(100, 160, MeasureMode::Tail);
-    second.apertureEmpty = true; // the tail needs no aperture
-    const ClickResult r = s.click(second);
-    EXPECT_TRUE(r.tailChoices);
-    ASSERT_TRUE(r.tailText && r.paText);
-    // 60 px of 1" straight down the image.
-    EXPECT_EQ(*r.tailText, "0.017");
-    EXPECT_TRUE(r.paText->endsWith(".0"));
-    EXPECT_EQ(s.tail.size(), 2);
-    s.click(at(150, 221, MeasureMode::Tail));
-    ASSERT_EQ(s.tail.size(), 1);
-    EXPECT_NEAR(s.tail[0].y, 220.0, 0.05);
+    struct Row {
+        const char* name;
+        double x, y; // the second click
+        const char* length;
+        const char* pa;
+    };
+    const Row rows[] = {
+        { "north", 100, 160, "0.017", "0.0" },
+        { "east", 40, 100, "0.017", "90.0" },
+        { "south", 100, 40, "0.017", "180.0" },
+        { "west", 160, 100, "0.017", "270.0" },
+        { "north_east", 100 - 42.4264, 100 + 42.4264, "0.017", "45.0" },
+        { "south_west", 100 + 42.4264, 100 - 42.4264, "0.017", "225.0" },
+        { "north_west_far", 100 + 84.8528, 100 + 84.8528, "0.033", "315.0" },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        CcdSession s = session();
+        EXPECT_FALSE(s.click(at(102, 98, MeasureMode::Tail)).tailChoices);
+        ASSERT_EQ(s.tail.size(), 1);
+        EXPECT_NEAR(s.tail[0].x, 100.0, 0.05); // the centroid of the click
+        EXPECT_NEAR(s.tail[0].y, 100.0, 0.05);
+        ClickInput second = at(row.x, row.y, MeasureMode::Tail);
+        second.apertureEmpty = true; // the tail needs no aperture
+        const ClickResult r = s.click(second);
+        EXPECT_TRUE(r.tailChoices);
+        ASSERT_TRUE(r.tailText && r.paText);
+        EXPECT_EQ(*r.tailText, row.length);
+        EXPECT_EQ(*r.paText, row.pa);
+        ASSERT_EQ(s.tail.size(), 2);
+        EXPECT_EQ(s.tail[1].x, row.x);
+        EXPECT_EQ(s.tail[1].y, row.y);
+        // A third click starts again at the centroid of the star it is on.
+        s.click(at(150, 221, MeasureMode::Tail));
+        ASSERT_EQ(s.tail.size(), 1);
+        EXPECT_NEAR(s.tail[0].y, 220.0, 0.05);
+    }
+}
+
+// A new magnitude source: each measured star takes the magnitude and B-V of
+// its own catalogue star read in the new band, every record the new label;
+// a star without a magnitude there, and every star when the list was read in
+// another band, is removed with its marks.
+TEST(CcdSession, ChangeSourceRereadsOrRemovesTheStars)
+{
+    for (const bool listOfTheBand : { true, false }) {
+        SCOPED_TRACE(listOfTheBand ? "list read in the new band" : "list of another band");
+        CcdSession s = session();
+        s.starlistSource = 1;
+        RefStar comet;
+        comet.flag = "c";
+        comet.source = "APASS V mag";
+        s.refstars << comet;
+        s.click(at(101.0, 99.0, MeasureMode::Stars));
+        s.click(at(150.0, 221.0, MeasureMode::Stars));
+        s.click(at(199.0, 121.0, MeasureMode::Stars));
+        ASSERT_EQ(starRecords(s), 3);
+        // The list in r': the star at (150, 220) has no r' magnitude, the one
+        // at (200, 120) the "missing" 50.
+        s.starlist
+            = { { 100.0, 100.0, 11.4, 0.7, {} }, { 200.0, 120.0, 50.0, std::nullopt, "n/a" } };
+        s.starlistSource = listOfTheBand ? 5 : 1;
+        const int removed = s.ChangeSource("APASS r' mag", 5);
+        for (const RefStar& r : s.refstars)
+            EXPECT_EQ(r.source, "APASS r' mag");
+        EXPECT_EQ(s.refstars.first().flag, "c");
+        EXPECT_FALSE(s.marks.contains("150,220"));
+        EXPECT_FALSE(s.marks.contains("200,120o"));
+        if (listOfTheBand) {
+            EXPECT_EQ(removed, 2);
+            ASSERT_EQ(starRecords(s), 1);
+            EXPECT_EQ(s.refstars[1].mag, 11.4);
+            EXPECT_EQ(s.refstars[1].bv, "0.7");
+            EXPECT_EQ(s.refstars[1].identity, "100.0,100.0");
+            EXPECT_TRUE(s.marks.contains("100,100"));
+            EXPECT_EQ(s.measured.size(), 1);
+        } else {
+            EXPECT_EQ(removed, 3);
+            EXPECT_EQ(starRecords(s), 0);
+            EXPECT_TRUE(s.measured.isEmpty());
+        }
+    }
 }
 
 TEST(CcdSession, TailWithoutWorldCoordinates)

@@ -53,6 +53,7 @@
 #include <QPushButton>
 #include <QTextEdit>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -215,6 +216,7 @@ CCD::CCD(QWidget* parent)
     connect(clickable(limitEdit), &ClickFilter::clicked, this, &CCD::overlay);
     connect(clickable(apertureEdit), &ClickFilter::clicked, this, &CCD::onApertureEdited);
     connect(filterCombo, &QComboBox::activated, this, &CCD::onFilter);
+    connect(sourceCombo, &QComboBox::activated, this, &CCD::onSource);
     connect(refButton, &QPushButton::clicked, this, &CCD::button_click_stars);
     connect(processButton, &QPushButton::clicked, this, &CCD::button_click_calc);
     connect(suggestButton, &QPushButton::clicked, this, &CCD::button_click_suggest);
@@ -362,6 +364,7 @@ void CCD::displaySetup()
     placeCometMarker();
     maglim = QStringLiteral("1");
     session.starlist.clear();
+    session.starlistSource = -1;
     overlay();
     canvas->redraw();
 }
@@ -395,6 +398,8 @@ void CCD::overlay()
     session.starlist.clear();
     for (const CatalogStar& star : sel.stars)
         session.starlist << SessionStar { star.x, star.y, star.mag, star.bv, star.bvText() };
+    session.starlistSource
+        = sel.failure == StarSelection::Failure::None ? sourceCombo->currentIndex() : -1;
     canvas->setPoints(canvas->bluplt, sel.blue);
     canvas->setPoints(canvas->yelplt, sel.yellow);
     canvas->setPoints(canvas->redplt, sel.red);
@@ -603,8 +608,33 @@ void CCD::onApertureEdited()
 
 void CCD::onFilter(int index)
 {
-    if (index > 0)
+    if (index > 0) {
         sourceCombo->setCurrentIndex(index - 1);
+        onSource(index - 1);
+    }
+}
+
+void CCD::onSource(int index)
+{
+    // The stars of the new band, then the picked stars read in it.
+    if (!session.header.isEmpty() && session.starlistSource != index) {
+        maglim = QStringLiteral("0");
+        overlay();
+        canvas->redraw();
+    }
+    const QString source = sourceCombo->itemText(index);
+    const bool relabel = std::any_of(session.refstars.cbegin(), session.refstars.cend(),
+        [&](const RefStar& r) { return r.source != source; });
+    if (!relabel)
+        return;
+    const int removed = session.ChangeSource(source, index);
+    drawSession();
+    if (removed > 0)
+        InfoDialog(2, QStringLiteral("Magnitude source changed"),
+            QStringLiteral("%1 of the measured stars have no %2 in the catalogue stars shown and "
+                           "were removed; measure comparison stars again.")
+                .arg(removed)
+                .arg(source));
 }
 
 void CCD::button_click_stars()
@@ -914,6 +944,7 @@ void CCD::button_click_solve()
     // The overlay, the comet marker and everything measured from now on use
     // the solution.
     session.starlist.clear();
+    session.starlistSource = -1;
     maglim = QStringLiteral("0");
     placeCometMarker();
     overlay();

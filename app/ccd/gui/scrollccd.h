@@ -90,6 +90,11 @@ public:
     void onImageClick(double x, double y, Qt::MouseButton button, Qt::KeyboardModifiers modifiers);
     void onApertureEdited();
     void onFilter(int index);
+    // A new magnitude source: the overlay is read again in its band and the
+    // stars already measured take their magnitudes from it (CcdSession::
+    // ChangeSource); stars it lacks are removed and the message says how
+    // many.
+    void onSource(int index);
     void button_click_stars();
     void button_click_calc();
     void button_click_suggest(); // "Pick suggested"

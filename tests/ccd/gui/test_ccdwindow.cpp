@@ -51,6 +51,7 @@ private slots:
     void apertureEditRedrawsTheComet();
     void processNamesAMissingMagMethod();
     void pickSuggestedThenProcess();
+    void bandChangeRereadsTheMeasuredStars();
 
 private:
     TempWorkDir* work_ = nullptr;
@@ -75,9 +76,13 @@ const FrameStar kStars[] = {
     { 569.00, 276.49, 14.4, 0.70 },
 };
 
+// The r' magnitudes of the same stars; the third has none.
+const double kStarsRprime[] = { 12.7, 13.3, 0.0, 12.9, 14.0 };
+
 // An APASS answer in the service's layout with the stars above (and, with
-// `brightest`, the frame's brightest star, saturated, as V 11.0).
-QByteArray apassAnswer(bool brightest = false)
+// `brightest`, the frame's brightest star, saturated, as V 11.0): their V
+// magnitudes, or with `rPrime` their r' magnitudes.
+QByteArray apassAnswer(bool brightest = false, bool rPrime = false)
 {
     const FitsImageFile f = ReadFitsImage(testData(kLt));
     QByteArray out = "#\n#   VizieR Astronomical Server (fake)\n#\n"
@@ -85,9 +90,14 @@ QByteArray apassAnswer(bool brightest = false)
                      "deg      deg          deg          mag    mag\n"
                      "-------- ------------ ------------ ------ ------\n";
     QList<FrameStar> stars(std::begin(kStars), std::end(kStars));
+    if (rPrime)
+        for (qsizetype i = 0; i < stars.size(); ++i)
+            stars[i].v = kStarsRprime[i];
     if (brightest)
         stars << FrameStar { 460.0, 79.0, 11.0, 0.6 };
     for (const FrameStar& s : stars) {
+        if (s.v == 0.0) // no magnitude in this band
+            continue;
         const auto w = PixToWorld(f.header, s.x, s.y);
         out += QString::asprintf(
             "%8.6f %12.8f %+12.8f %6.3f %6.3f\n", 0.01, w->ra, w->de, s.bv, s.v)
@@ -135,9 +145,12 @@ void TestCcdWindow::init()
     shown_ = new ScriptedDialogs;
     server_ = new FakeServer;
     const QByteArray answer = apassAnswer();
-    server_->setHandler("/viz-bin/asu-txt", [answer](const QString&) {
+    const QByteArray rPrime = apassAnswer(false, true);
+    server_->setHandler("/viz-bin/asu-txt", [answer, rPrime](const QString& query) {
         FakeAnswer a;
-        a.body = answer;
+        const bool askedRprime = query.contains("&-out=r'mag") || query.contains("&-out=r%27mag");
+        a.body = askedRprime && !query.contains("i'mag") && !query.contains("i%27mag") ? rPrime
+                                                                                       : answer;
         return a;
     });
     PointServicesAt(*server_);
@@ -624,6 +637,72 @@ void TestCcdWindow::pickSuggestedThenProcess()
         qPrintable(choices.join(", ") + " / " + shown_->titles().join(", ")));
     for (const ShownMessage& m : shown_->messages)
         QVERIFY2(m.type != 1, qPrintable(m.title + ": " + m.message + m.informative));
+}
+
+// Stars measured in V, then the filter r' chosen: each star takes its r'
+// magnitude and the r' label; the star without an r' magnitude goes, and
+// the message says so. Choosing V again in "Mag. source" gives back the V
+// magnitudes. A magnitude is never labelled with a band it was not read in.
+void TestCcdWindow::bandChangeRereadsTheMeasuredStars()
+{
+    ScrollCCD scroll;
+    CCD& w = *scroll.w;
+    QVERIFY(ShowExposed(scroll, 1400, 950));
+    openLtFrame(w, *shown_);
+    w.dateEdit->setText("2024/09/15");
+    w.timeEdit->setText("00:10");
+    QVERIFY(w.onDateTime());
+    w.filterCombo->setCurrentIndex(2);
+    w.onFilter(2);
+    w.limitEdit->setText("16");
+    w.overlay();
+    QCOMPARE(w.session.starlist.size(), 5);
+    RefStar comet;
+    comet.flag = "c";
+    comet.source = "APASS V mag";
+    w.session.refstars << comet;
+    w.apertureEdit->setText("6");
+    w.measureCombo->setCurrentIndex(2);
+    for (int i = 1; i <= 3; ++i)
+        rightClick(w, kStars[i].x + 1, kStars[i].y - 1);
+    QVERIFY2(shown_->messages.isEmpty(), qPrintable(shown_->titles().join(", ")));
+    auto magnitudes = [&w] {
+        QList<double> mags;
+        for (const RefStar& r : w.session.refstars)
+            if (r.flag == "o")
+                mags << r.mag;
+        return mags;
+    };
+    auto sources = [&w] {
+        QStringList out;
+        for (const RefStar& r : w.session.refstars)
+            out << r.source;
+        out.removeDuplicates();
+        return out;
+    };
+    QCOMPARE(magnitudes(), (QList<double> { 13.6, 14.0, 13.3 }));
+    QCOMPARE(w.canvas->starcirc.size(), 9);
+
+    w.filterCombo->setCurrentIndex(6); // "Filter - r'"
+    w.onFilter(6);
+    QCOMPARE(w.sourceCombo->currentText(), QString("APASS r' mag"));
+    QCOMPARE(w.session.starlist.size(), 4);
+    QCOMPARE(magnitudes(), (QList<double> { 13.3, 12.9 }));
+    QCOMPARE(sources(), QStringList { "APASS r' mag" });
+    QCOMPARE(w.session.refstars.first().flag, QString("c"));
+    QCOMPARE(w.canvas->starcirc.size(), 6);
+    QCOMPARE(shown_->titles(), QStringList { "Magnitude source changed" });
+    QVERIFY2(shown_->messages[0].message.startsWith("1 of the measured stars have no APASS r' mag"),
+        qPrintable(shown_->messages[0].message));
+    // A new star is measured in r'.
+    rightClick(w, kStars[4].x, kStars[4].y);
+    QCOMPARE(magnitudes(), (QList<double> { 13.3, 12.9, 14.0 }));
+
+    w.sourceCombo->setCurrentIndex(1); // "APASS V mag", chosen directly
+    w.onSource(1);
+    QCOMPARE(magnitudes(), (QList<double> { 13.6, 13.3, 14.4 }));
+    QCOMPARE(sources(), QStringList { "APASS V mag" });
+    QCOMPARE(shown_->messages.size(), 1);
 }
 
 QTEST_MAIN(TestCcdWindow)

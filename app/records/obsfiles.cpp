@@ -8,6 +8,7 @@
 #include <QDate>
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 #include <QSet>
 
 #include <cmath>
@@ -179,6 +180,11 @@ std::optional<QString> ObservationSignature(const QString& text)
     return signature;
 }
 
+QString BackupPath(const QString& path)
+{
+    return path + QStringLiteral(".bak");
+}
+
 MergeResult MergeObservations(
     const QString& designation, const QStringList& newLines, bool showMessage)
 {
@@ -190,10 +196,12 @@ MergeResult MergeObservations(
         appendLines(lines, line);
     for (const QString& line : lines)
         result.newLines += HasMagnitude(line);
+    const qsizetype firstStored = lines.size();
+    std::optional<QString> stored;
     if (QFileInfo::exists(path)) {
         // A stored file that cannot be read must not be replaced by the new
         // lines alone.
-        const auto stored = readTextFile(path);
+        stored = readTextFile(path);
         if (!stored) {
             result.error = QStringLiteral(
                 "The observation file %1 could not be read; it was left as it was.")
@@ -203,18 +211,38 @@ MergeResult MergeObservations(
         }
         lines += SplitLines(*stored);
     }
+    const QString loaded = QStringLiteral(
+        "There was totaly %1 observations found, total number of observations are %2 after "
+        "duplicates removed.");
 
-    QSet<QString> seen;
-    seen.reserve(lines.size());
-    qsizetype size = 0;
-    for (const QString& line : lines)
-        size += line.size() + 1;
-    QString text;
-    text.reserve(size);
-    for (int i = 0; i < lines.size(); ++i) {
+    // Nothing new (a request that failed, a selection left empty): the file
+    // stays as it is, byte for byte.
+    if (result.newLines == 0) {
+        for (qsizetype i = firstStored; i < lines.size(); ++i)
+            result.kept += HasMagnitude(lines[i]);
+        if (showMessage)
+            InfoDialog(2, QStringLiteral("Magnitude data loaded"),
+                loaded.arg(result.newLines).arg(result.kept));
+        return result;
+    }
+
+    // The text kept for each signature, to tell a stored line replaced by
+    // another text from one given again unchanged.
+    QHash<QString, qsizetype> keptAt;
+    keptAt.reserve(lines.size());
+    QStringList out;
+    out.reserve(lines.size());
+    for (qsizetype i = 0; i < lines.size(); ++i) {
         const QString& line = lines[i];
+        const bool isStored = i >= firstStored;
         if (!HasMagnitude(line)) {
-            result.dropped += !line.trimmed().isEmpty();
+            // A stored line without a magnitude (a coma or tail estimate
+            // alone) has no signature and is kept as it is; a downloaded one
+            // is not an observation.
+            if (isStored && !line.trimmed().isEmpty())
+                out << line;
+            else
+                result.dropped += !line.trimmed().isEmpty();
             continue;
         }
         const auto signature = ObservationSignature(line);
@@ -227,17 +255,42 @@ MergeResult MergeObservations(
             std::printf("%s\n", qUtf8Printable(result.error));
             return result;
         }
-        const qsizetype before = seen.size();
-        seen.insert(*signature);
-        if (seen.size() == before)
+        const auto found = keptAt.constFind(*signature);
+        if (found != keptAt.cend()) {
+            if (isStored && out[*found] != line)
+                ++result.replaced;
             continue;
+        }
+        keptAt.insert(*signature, out.size());
+        out << line;
+        ++result.kept;
+    }
+
+    qsizetype size = 0;
+    for (const QString& line : out)
+        size += line.size() + 1;
+    QString text;
+    text.reserve(size);
+    for (const QString& line : out) {
         text += line;
         text += u'\n';
-        ++result.kept;
     }
 
     QDir().mkpath(QString::fromLatin1(kCometDataDir));
     QString why;
+    // Stored lines that the new ones replace: the file as it was becomes the
+    // backup beside it (one generation) before it is rewritten.
+    if (result.replaced > 0) {
+        result.backup = BackupPath(path);
+        if (!writeTextAtomic(result.backup, *stored, &why)) {
+            result.error = QStringLiteral("The backup %1 could not be written, so %2 was left as "
+                                          "it was: %3")
+                               .arg(result.backup, path, why);
+            result.backup.clear();
+            InfoDialog(1, QStringLiteral("Errors were encountered"), result.error);
+            return result;
+        }
+    }
     if (!writeTextAtomic(path, text, &why)) {
         result.error
             = QStringLiteral("The observation file %1 could not be written: %2").arg(path, why);
@@ -245,12 +298,15 @@ MergeResult MergeObservations(
         return result;
     }
     result.written = true;
-    if (showMessage)
-        InfoDialog(2, QStringLiteral("Magnitude data loaded"),
-            QStringLiteral("There was totaly %1 observations found, total number of observations "
-                           "are %2 after duplicates removed.")
-                .arg(result.newLines)
-                .arg(result.kept));
+    if (showMessage) {
+        QString message = loaded.arg(result.newLines).arg(result.kept);
+        if (result.replaced > 0)
+            message += QStringLiteral(" %1 stored lines were replaced; the previous file is "
+                                      "kept as %2.")
+                           .arg(result.replaced)
+                           .arg(result.backup);
+        InfoDialog(2, QStringLiteral("Magnitude data loaded"), message);
+    }
     return result;
 }
 

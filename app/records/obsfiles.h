@@ -47,19 +47,30 @@ QString ObservationInstant(const QString& date);
 struct MergeResult {
     bool written = false; // the local file was rewritten
     int newLines = 0; // observation lines among the new lines
-    int kept = 0; // lines in the rewritten file
-    int dropped = 0; // lines without a magnitude, not written back
+    int kept = 0; // observation lines in the file afterwards
+    int dropped = 0; // new lines without a magnitude, not written
+    int replaced = 0; // stored lines that another text with their signature replaced
+    QString backup; // where the file as it was went (when lines were replaced)
     QString error; // why nothing was written
 };
+
+// The backup beside a local observation file: its path + ".bak".
+QString BackupPath(const QString& path);
 
 // Merges `newLines` (COBS lines or selected MPC records, with or without
 // line breaks) into the comet's local observation file: new lines first,
 // then the stored ones; of lines with equal signatures only the first is
-// kept, in order of first appearance. The file is replaced atomically, so a
-// failed or abandoned merge leaves it as it was. A coma text that is not a
-// number abandons the merge silently (no dialog, error set). On success the
-// warning "Magnitude data loaded" gives the counts when `showMessage`; a
-// file that cannot be written is reported as an error.
+// kept, in order of first appearance. Stored lines without a magnitude (a
+// coma or tail estimate alone) have no signature and are kept as they are.
+// Without any new observation line (a failed request, an empty selection)
+// the file is not rewritten at all. When stored lines are replaced by
+// another text, the file as it was is first copied to BackupPath (one
+// generation) and the message says how many. Files are replaced
+// atomically, so a failed or abandoned merge leaves them as they were. A
+// coma text that is not a number abandons the merge silently (no dialog,
+// error set). Otherwise the warning "Magnitude data loaded" gives the
+// counts when `showMessage`; a file that cannot be written is reported as
+// an error.
 MergeResult MergeObservations(
     const QString& designation, const QStringList& newLines, bool showMessage = true);
 

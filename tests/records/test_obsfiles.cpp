@@ -13,6 +13,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 #include <cmath>
 #include <gtest/gtest.h>
 
@@ -109,6 +110,9 @@ TEST_P(RealMergeTable, SameDownloadTwiceLeavesTheFileUnchanged)
     ASSERT_TRUE(second.written);
     EXPECT_EQ(work.read(c.localFile), once);
     EXPECT_EQ(second.kept, c.kept);
+    // The same texts again replace nothing: no backup.
+    EXPECT_EQ(second.replaced, 0);
+    EXPECT_FALSE(work.exists(QString::fromLatin1(c.localFile) + ".bak"));
     // Every kept line is one of the downloaded lines, unchanged.
     const QStringList stored = SplitLines(QString::fromUtf8(once));
     EXPECT_EQ(stored.size(), c.kept);
@@ -153,6 +157,108 @@ TEST_F(Merge, DuplicateRuleAndOrder)
     EXPECT_EQ(merged.newLines, 2);
     EXPECT_EQ(merged.kept, 3);
     EXPECT_EQ(merged.dropped, 1);
+}
+
+// A request that failed gives no lines, an MPC selection left empty none
+// either: the stored file is not rewritten at all, byte for byte, even where
+// a rewrite would drop its duplicates and its lines without a magnitude.
+TEST_F(Merge, NothingNewLeavesTheFileByteForByte)
+{
+    const QByteArray stored = dataFile("C1995O1_HaleBopp_ICQ_GreeneWithBiver.txt");
+    work.write("comet-data/C1995O1.dat", stored);
+    for (const QStringList& lines : { QStringList {}, QStringList { "\n", "# header\n" } }) {
+        const MergeResult merged = MergeObservations("C/1995 O1", lines);
+        EXPECT_FALSE(merged.written);
+        EXPECT_TRUE(merged.error.isEmpty());
+        EXPECT_EQ(merged.newLines, 0);
+        EXPECT_EQ(merged.kept, 2209); // the observation lines stored
+        EXPECT_EQ(work.read("comet-data/C1995O1.dat"), stored);
+        EXPECT_FALSE(work.exists("comet-data/C1995O1.dat.bak"));
+    }
+    ASSERT_EQ(shown.messages.size(), 2);
+    EXPECT_EQ(shown.messages[1].message,
+        QStringLiteral("There was totaly 0 observations found, total number of observations are "
+                       "2209 after duplicates removed."));
+}
+
+// A new line with the signature of a stored one and another text replaces
+// it: the file as it was goes to the backup beside it first (one
+// generation), and the message says how many stored lines were replaced.
+TEST_F(Merge, ReplacedStoredLinesGoToTheBackupAndAreCounted)
+{
+    const QString a = record("AAA01", "01:00", 5.0);
+    const QString b = record("BBB01", "01:00", 5.0);
+    const QString aRevised = record("AAA01", "01:00", 5.3);
+    const QByteArray before = (a + '\n' + b + '\n').toUtf8();
+    work.write("comet-data/C2020F3.dat", before);
+    work.write("comet-data/C2020F3.dat.bak", "an older generation\n");
+    const MergeResult merged = MergeObservations("C/2020 F3", { aRevised });
+    ASSERT_TRUE(merged.written) << merged.error.toStdString();
+    EXPECT_EQ(merged.replaced, 1);
+    EXPECT_EQ(merged.backup, QStringLiteral("./comet-data/C2020F3.dat.bak"));
+    EXPECT_EQ(work.read("comet-data/C2020F3.dat"), (aRevised + '\n' + b + '\n').toUtf8());
+    EXPECT_EQ(work.read("comet-data/C2020F3.dat.bak"), before);
+    ASSERT_EQ(shown.messages.size(), 1);
+    EXPECT_EQ(shown.messages[0].title, QStringLiteral("Magnitude data loaded"));
+    EXPECT_EQ(shown.messages[0].message,
+        QStringLiteral("There was totaly 1 observations found, total number of observations are "
+                       "2 after duplicates removed. 1 stored lines were replaced; the previous "
+                       "file is kept as ./comet-data/C2020F3.dat.bak."));
+}
+
+// A backup that cannot be written stops the merge: the file stays as it was.
+TEST_F(Merge, UnwritableBackupKeepsTheFile)
+{
+    const QByteArray before = (record("AAA01", "01:00", 5.0) + '\n').toUtf8();
+    work.write("comet-data/C2020F3.dat", before);
+    QDir().mkpath(QStringLiteral("comet-data/C2020F3.dat.bak")); // a folder in its place
+    const MergeResult merged = MergeObservations("C/2020 F3", { record("AAA01", "01:00", 5.3) });
+    EXPECT_FALSE(merged.written);
+    EXPECT_TRUE(merged.error.contains(QStringLiteral("backup"))) << merged.error.toStdString();
+    EXPECT_EQ(work.read("comet-data/C2020F3.dat"), before);
+    ASSERT_EQ(shown.messages.size(), 1);
+    EXPECT_EQ(shown.messages[0].title, QStringLiteral("Errors were encountered"));
+}
+
+// The real Hale-Bopp file merged with a download of itself: stored lines
+// without a magnitude (coma and tail estimates alone) stay, and every
+// stored line is either in the new file or, when lines were replaced, in
+// the backup, which is the old file byte for byte.
+TEST_F(Merge, RealFileLosesNoStoredLineWithoutABackup)
+{
+    const QByteArray stored = dataFile("C1995O1_HaleBopp_ICQ_GreeneWithBiver.txt");
+    work.write("comet-data/C1995O1.dat", stored);
+    const MergeResult merged
+        = MergeObservations("C/1995 O1", download("C1995O1_HaleBopp_ICQ_GreeneWithBiver.txt"));
+    ASSERT_TRUE(merged.written) << merged.error.toStdString();
+    const QStringList now = SplitLines(QString::fromUtf8(work.read("comet-data/C1995O1.dat")));
+    const QSet<QString> kept(now.cbegin(), now.cend());
+    int withoutMagnitude = 0, missing = 0;
+    for (const QString& line : SplitLines(QString::fromUtf8(stored))) {
+        withoutMagnitude += !HasMagnitude(line);
+        missing += !kept.contains(line);
+    }
+    EXPECT_EQ(withoutMagnitude, 31);
+    EXPECT_EQ(now.size(), 2183 + 31);
+    EXPECT_GT(missing, 0); // stored lines that equal-signature lines replaced
+    EXPECT_EQ(merged.replaced, missing);
+    EXPECT_EQ(work.read("comet-data/C1995O1.dat.bak"), stored);
+}
+
+TEST_F(Merge, StoredLinesWithoutAMagnitudeAreKept)
+{
+    const QString a = record("AAA01", "01:00", 5.0);
+    QString comaOnly = record("AAA01", "02:00", 5.0);
+    comaOnly.replace(25, 8, QStringLiteral("        ")); // method, magnitude, reference blank
+    ASSERT_FALSE(HasMagnitude(comaOnly));
+    const QString b = record("BBB01", "01:00", 5.0);
+    work.write("comet-data/C2020F3.dat", (a + '\n' + comaOnly + '\n').toUtf8());
+    const MergeResult merged = MergeObservations("C/2020 F3", { b }, false);
+    ASSERT_TRUE(merged.written);
+    EXPECT_EQ(merged.replaced, 0);
+    EXPECT_EQ(QString::fromUtf8(work.read("comet-data/C2020F3.dat")),
+        b + '\n' + a + '\n' + comaOnly + '\n');
+    EXPECT_FALSE(work.exists("comet-data/C2020F3.dat.bak"));
 }
 
 TEST_F(Merge, SignatureIgnoresHowNumbersAreWritten)

@@ -368,6 +368,52 @@ private slots:
             w.xFrom->text(), JdaytoDtime(w.state.perihelions[0].jd - 100).toString("yyyy/MM/dd"));
     }
 
+    // Offline, "Load COBS data" and "Load MPC data" leave the stored file of
+    // Hale-Bopp (2239 lines, coma- and tail-only records among them) byte
+    // for byte as it was, and leave no backup beside it.
+    void failedLoadsLeaveTheLocalFile()
+    {
+        QByteArray elements = dataFile("records/Elements.txt");
+        for (const QByteArray& line :
+            dataFile("catalogue/CometEls_epoch2024-01-04.txt").split('\n'))
+            if (line.contains("C/1995 O1"))
+                elements += line + '\n';
+        work->write("config-files/Elements.txt", elements);
+        const QByteArray stored = dataFile("records/C1995O1_HaleBopp_ICQ_GreeneWithBiver.txt");
+        work->write("comet-data/C1995O1.dat", stored);
+        PointServicesAtNothing();
+        Analyzer w;
+        shown->textAnswers.push_back("C/1995 O1");
+        w.button_click_select();
+        QVERIFY(w.state.rows.size() > 2000);
+        w.button_click_cobs();
+        QCOMPARE(work->read("comet-data/C1995O1.dat"), stored);
+        w.button_click_mpc();
+        QCOMPARE(work->read("comet-data/C1995O1.dat"), stored);
+        QVERIFY(!work->exists("comet-data/C1995O1.dat.bak"));
+        QVERIFY(w.state.rows.size() > 2000);
+    }
+
+    // NEOWISE from -94.055 to 6 days from perihelion, then the "Date" axis:
+    // the start falls in the last minutes of 31 March and is written as 1
+    // April, which the redraw takes.
+    void daysToDateCarriesIntoTheNextMonth()
+    {
+        Analyzer w;
+        selectNeowise(w);
+        choose(w, kAxisDays);
+        w.xFrom->setText("-94.055");
+        w.xTo->setText("6");
+        const int before = shown->messages.size();
+        w.button_click_refresh();
+        choose(w, kAxisDate);
+        QCOMPARE(w.previousKind, int(kAxisDate));
+        QCOMPARE(w.xFrom->text(), QStringLiteral("2020/04/01.00"));
+        w.button_click_refresh();
+        QCOMPARE(shown->titles().mid(before), QStringList {});
+        QVERIFY(w.canvas->plottableCount() > 1);
+    }
+
     void mpcDialogSelectsAndMerges()
     {
         Analyzer w;

@@ -1,6 +1,7 @@
 #include "common/textfile.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 
 bool writeFileAtomic(const QString& path, const QByteArray& data, QString* error)
@@ -41,7 +42,12 @@ std::optional<QString> readTextFile(const QString& path)
     return QString::fromUtf8(file.readAll());
 }
 
-bool appendText(const QString& path, const QString& text, QString* error)
+namespace {
+
+// The old content of `path` (nothing when it is missing), a line break when
+// `ownLine` and the old content does not end with one, then `text`, written
+// as one atomic replacement.
+bool appendTo(const QString& path, const QString& text, bool ownLine, QString* error)
 {
     // The old content and the text go to a new file that replaces the old
     // one, so an append cut short (a crash, a full disk) leaves the old
@@ -49,6 +55,13 @@ bool appendText(const QString& path, const QString& text, QString* error)
     QByteArray data;
     QFile old(path);
     if (old.exists()) {
+        // A folder or a device (a link to /dev/full reads without end) is
+        // no file to add to.
+        if (!QFileInfo(path).isFile()) {
+            if (error)
+                *error = QStringLiteral("%1 is not a regular file").arg(path);
+            return false;
+        }
         if (old.open(QIODevice::ReadOnly))
             data = old.readAll();
         if (!old.isOpen() || old.error() != QFileDevice::NoError) {
@@ -58,6 +71,20 @@ bool appendText(const QString& path, const QString& text, QString* error)
         }
         old.close();
     }
+    if (ownLine && !data.isEmpty() && !data.endsWith('\n'))
+        data += '\n';
     data += text.toUtf8();
     return writeFileAtomic(path, data, error);
+}
+
+} // namespace
+
+bool appendText(const QString& path, const QString& text, QString* error)
+{
+    return appendTo(path, text, false, error);
+}
+
+bool appendLine(const QString& path, const QString& text, QString* error)
+{
+    return appendTo(path, text, true, error);
 }

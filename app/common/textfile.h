@@ -22,3 +22,7 @@ std::optional<QString> readTextFile(const QString& path);
 // file unchanged (and the reason in `error`), when it could not be read or
 // written.
 bool appendText(const QString& path, const QString& text, QString* error = nullptr);
+
+// As appendText, but `text` starts on a line of its own: a file whose last
+// byte is not a line break gets one first.
+bool appendLine(const QString& path, const QString& text, QString* error = nullptr);

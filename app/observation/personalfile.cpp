@@ -1,6 +1,7 @@
 #include "observation/personalfile.h"
 
-#include <QFile>
+#include "common/textfile.h"
+
 #include <algorithm>
 
 QString PersonalFilePath(const QString& obscode)
@@ -23,26 +24,9 @@ AppendResult AppendPersonal(const QString& obscode, const QString& record)
                            .arg(obscode);
         return result;
     }
-    const QString failed = QStringLiteral("The record could not be appended to %1: %2");
-    QFile file(result.path);
-    if (!file.open(QIODevice::ReadWrite | QIODevice::Append)) {
-        result.error = failed.arg(result.path, file.errorString());
-        return result;
-    }
-    QByteArray data = record.toUtf8();
-    if (file.size() > 0) {
-        char last = 0;
-        if (!file.seek(file.size() - 1) || file.read(&last, 1) != 1) {
-            result.error = failed.arg(result.path, file.errorString());
-            return result;
-        }
-        if (last != '\n')
-            data.prepend('\n');
-    }
-    const bool written = file.write(data) == data.size() && file.flush();
-    const QString writeError = file.errorString();
-    file.close();
-    if (!written || file.error() != QFileDevice::NoError)
-        result.error = failed.arg(result.path, written ? file.errorString() : writeError);
+    QString why;
+    if (!appendLine(result.path, record, &why))
+        result.error
+            = QStringLiteral("The record could not be appended to %1: %2").arg(result.path, why);
     return result;
 }

@@ -16,5 +16,7 @@ struct AppendResult {
 
 // Appends the record text (ICQ line, ";", note and its line break) to the
 // personal file, creating it when missing. A file whose last byte is not a
-// line break gets one first. The write and the close are both checked.
+// line break gets one first. The file is replaced whole and atomically
+// (appendLine), so a crash or a full disk leaves the old content or the old
+// content with the whole record, never part of a record.
 AppendResult AppendPersonal(const QString& obscode, const QString& record);

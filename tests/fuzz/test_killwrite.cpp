@@ -8,6 +8,7 @@
 #include "common/textfile.h"
 #include "config/configfiles.h"
 #include "config/settingsfile.h"
+#include "observation/personalfile.h"
 #include "records/obsdownload.h"
 #include "records/obsfiles.h"
 #include "support/workdir.h"
@@ -58,6 +59,9 @@ struct RewritePath {
     QString file;
     std::function<void()> prepare;
     std::function<bool()> rewrite;
+    // A backup the rewrite keeps beside the file first: whenever it is
+    // there it must hold the old content whole.
+    QString backup = {};
 };
 
 // Runs the rewrite in a child process and kills it `delay` after the child
@@ -135,10 +139,16 @@ TEST_P(KillDuringWrite, LeavesOldOrNewContent)
     const QByteArray newContent = fileBytes(path.file);
     ASSERT_NE(oldContent, newContent) << path.name << ": the rewrite changes nothing";
 
+    if (!path.backup.isEmpty()) {
+        ASSERT_EQ(fileBytes(path.backup), oldContent) << path.name << ": no backup of the old file";
+        QFile::remove(path.backup);
+    }
     int kills = 0, leftOld = 0, leftNew = 0, attempts = 0;
     QStringList strays;
     while (kills < kKills && attempts < 20 * kKills) {
         path.prepare();
+        if (!path.backup.isEmpty())
+            QFile::remove(path.backup);
         // Moments spread over the whole rewrite and a little past it.
         const auto delay = whole * ((attempts * 37) % 220) / 200;
         ++attempts;
@@ -149,7 +159,16 @@ TEST_P(KillDuringWrite, LeavesOldOrNewContent)
             << std::chrono::duration<double, std::micro>(delay).count() << " us the file holds "
             << now.size() << " bytes, neither the old " << oldContent.size() << " nor the new "
             << newContent.size();
-        for (const QString& name : folderEntries(path.file) - oldEntries) {
+        if (!path.backup.isEmpty() && QFile::exists(path.backup)) {
+            ASSERT_EQ(fileBytes(path.backup), oldContent)
+                << path.name << ": killed after "
+                << std::chrono::duration<double, std::micro>(delay).count()
+                << " us the backup is torn";
+        }
+        QSet<QString> beside = folderEntries(path.file) - oldEntries;
+        if (!path.backup.isEmpty())
+            beside.remove(path.backup.section(u'/', -1));
+        for (const QString& name : beside) {
             EXPECT_FALSE(looksLikeData(name)) << path.name << ": left " << qPrintable(name);
             strays << name;
             QFile::remove(path.file.section(u'/', 0, -2) + u'/' + name);
@@ -248,17 +267,47 @@ const RewritePath kPaths[] = {
                 cfile("C/2020 F3"), (lines.mid(0, lines.size() / 2).join(u'\n') + u'\n').toUtf8());
         },
         [] { return MergeObservations("C/2020 F3", cobsLines(), false).written; } },
-    // The personal observation file: the output dialog appends one record.
+    // The personal observation file: the output dialog's "Append ICQ code"
+    // appends one record through AppendPersonal.
     { "personal_file_append", "./BOR.txt",
         [] {
             putBytes("./BOR.txt", repeated("records/C1995O1_HaleBopp_ICQ_GreeneWithBiver.txt", 1));
         },
         [] {
-            return appendText("./BOR.txt",
+            return AppendPersonal(QStringLiteral("BOR"),
                 QStringLiteral(
                     "   2020F3  2020 07 10.45 !B  1.5 AU  5.0B    20 > 4   S8 > 1.0    0 "
-                    "ICQ XX BOR  \n"));
+                    "ICQ XX BOR  ;Comet Alt.:35.3\n"))
+                .ok();
         } },
+    // The same record after a file whose last line has no line break.
+    { "personal_file_append_own_line", "./BOR.txt",
+        [] {
+            putBytes("./BOR.txt",
+                repeated("records/C1995O1_HaleBopp_ICQ_GreeneWithBiver.txt", 1).trimmed());
+        },
+        [] {
+            return AppendPersonal(QStringLiteral("BOR"),
+                QStringLiteral(
+                    "   2020F3  2020 07 10.45 !B  1.5 AU  5.0B    20 > 4   S8 > 1.0    0 "
+                    "ICQ XX BOR  ;Comet Alt.:35.3\n"))
+                .ok();
+        } },
+    // A merge that replaces stored lines keeps the old file as a backup
+    // first, then rewrites the local file.
+    { "local_observation_file_with_backup", "./comet-data/C2020F3.dat",
+        [] {
+            QStringList lines = cobsLines();
+            for (QString& line : lines)
+                if (HasMagnitude(line))
+                    line.replace(28, 4, QStringLiteral("15.0"));
+            putBytes(cfile("C/2020 F3"), (lines.join(u'\n') + u'\n').toUtf8());
+        },
+        [] {
+            const MergeResult merged = MergeObservations("C/2020 F3", cobsLines(), false);
+            return merged.written && merged.replaced > 0;
+        },
+        "./comet-data/C2020F3.dat.bak" },
 };
 
 INSTANTIATE_TEST_SUITE_P(RewritePaths, KillDuringWrite, testing::ValuesIn(kPaths),

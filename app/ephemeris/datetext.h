@@ -33,6 +33,9 @@ QDateTime timecvt(const QString& text);
 QDateTime timecvt2(const QString& text);
 
 // Padded date text with decimal day, "{:4d}/{:2d}/{:5.2f}": "2012/ 4/ 3.25".
+// The day is rounded to three decimals, then written with two; a day that
+// this rounds past the month's end is carried into the next month (and
+// year): 2012-12-31 23:58 gives "2013/ 1/ 1.00".
 QString cvt2time(const QDateTime& datetime);
 
 // Today's local date without leading zeros: "2012/4/3".
@@ -44,7 +47,9 @@ QString DateNow();
 // non-numeric fields throw InputError.
 double eDatetoJday(const QString& text);
 
-// Date text with decimal day of a Julian Date: "2000/01/01.50".
+// Date text with decimal day of a Julian Date: "2000/01/01.50". The day is
+// rounded once to two decimals and the rounding carried into the month and
+// the year (March 31.997 gives "2020/04/01.00", not "2020/03/32.00").
 // Throws InputError for a JD that is not finite.
 QString JdaytoeDate(double jd);
 

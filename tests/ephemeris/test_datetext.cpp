@@ -141,7 +141,11 @@ TEST_P(Cvt2timeRows, WritesPaddedDate)
 }
 INSTANTIATE_TEST_SUITE_P(Examples, Cvt2timeRows,
     testing::Values(TimeToText { "morning", at(2012, 4, 3, 6, 0, 0), "2012/ 4/ 3.25" },
-        TimeToText { "last_minutes_of_year", at(2012, 12, 31, 23, 58, 0), "2012/12/32.00" },
+        // The last 7.2 minutes of a month round to the next month's 1.00.
+        TimeToText { "last_minutes_of_year", at(2012, 12, 31, 23, 58, 0), "2013/ 1/ 1.00" },
+        TimeToText { "last_minutes_of_april", at(2012, 4, 30, 23, 53, 0), "2012/ 5/ 1.00" },
+        TimeToText { "last_minutes_of_leap_february", at(2012, 2, 29, 23, 55, 0), "2012/ 3/ 1.00" },
+        TimeToText { "just_before_the_carry", at(2012, 12, 31, 23, 52, 0), "2012/12/31.99" },
         TimeToText { "two_digit_fields", at(2012, 11, 25, 12, 0, 0), "2012/11/25.50" },
         TimeToText { "midnight", at(2012, 1, 1, 0, 0, 0), "2012/ 1/ 1.00" }),
     [](const auto& info) { return std::string(info.param.name); });
@@ -149,7 +153,7 @@ INSTANTIATE_TEST_SUITE_P(Examples, Cvt2timeRows,
 TEST(Cvt2time, ReadBackByTimecvt)
 {
     EXPECT_EQ(timecvt(cvt2time(at(2012, 4, 3, 6, 0, 0))), at(2012, 4, 3, 6, 0, 0));
-    EXPECT_EQ(timecvt(cvt2time(at(2012, 12, 31, 23, 58, 0))), at(2012, 12, 31, 23, 59, 59));
+    EXPECT_EQ(timecvt(cvt2time(at(2012, 12, 31, 23, 58, 0))), at(2013, 1, 1, 0, 0, 0));
 }
 
 TEST(Cvt2time, RefusesInvalidValue)
@@ -231,7 +235,14 @@ TEST_P(JdaytoeDateRows, WritesDecimalDay)
 INSTANTIATE_TEST_SUITE_P(Examples, JdaytoeDateRows,
     testing::Values(JdToText { "noon_j2000", 2451545.0, "2000/01/01.50" },
         JdToText { "morning", 2456020.75, "2012/04/03.25" },
-        JdToText { "day_rounds_to_32", 2456293.497, "2012/12/32.00" },
+        // A day that rounds past the month's end is the next month's 1.00,
+        // carried into the year at the year's end.
+        JdToText { "day_rounds_into_the_next_year", 2456293.497, "2013/01/01.00" },
+        JdToText { "march_31_997_neowise_axis", 2458940.497, "2020/04/01.00" },
+        JdToText { "leap_february_rounds_to_march", 2455987.4975, "2012/03/01.00" },
+        JdToText { "february_28_rounds_to_march", 2455621.4975, "2011/03/01.00" },
+        JdToText { "thirty_day_month", 2456048.498, "2012/05/01.00" },
+        JdToText { "just_below_the_carry", 2456293.4949, "2012/12/31.99" },
         JdToText { "two_digit_day", 2456256.5, "2012/11/25.00" }),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -112,7 +112,7 @@ void MainWindow::writeSelection()
             QStringLiteral("%1 could not be written.").arg(kSettingsPath), error);
 }
 
-void MainWindow::fillSubmenu(int category)
+void MainWindow::fillSubmenu(int category, const QString& wanted)
 {
     QMenu* sub = submenu[category];
     // The entry being chosen may be the one whose choice led here (a forced
@@ -131,12 +131,27 @@ void MainWindow::fillSubmenu(int category)
             [this, category, index] { SelControl(category, index); });
         smenu_action[category] << entry;
     }
+    // The record chosen before, found by its name; the first when it is gone.
+    qsizetype chosen = 0;
+    for (qsizetype index = 0; index < records.size(); ++index)
+        if (!wanted.isEmpty() && records[index].value(0) == wanted) {
+            chosen = index;
+            break;
+        }
     if (!records.isEmpty()) {
-        smenu_action[category].first()->setChecked(true);
-        settings[2 + category] = records.first();
+        smenu_action[category][chosen]->setChecked(true);
+        settings[2 + category] = records[chosen];
     } else {
         settings[2 + category] = {};
     }
+}
+
+QStringList MainWindow::selectedNames() const
+{
+    QStringList names;
+    for (int category = 0; category < sitm.size(); ++category)
+        names << settings.value(2 + category).value(0);
+    return names;
 }
 
 void MainWindow::SetMenus()
@@ -152,10 +167,12 @@ void MainWindow::SetMenus()
     menu[4]->addAction(guideAction);
     menu[4]->addAction(aboutAction);
     menu[1]->addAction(settingsAction);
+    // The selection of the previous run, kept in settings.dat.
+    const QList<QStringList> stored = ReadSettings().selection;
     for (int category = 0; category < sitm.size(); ++category) {
         submenu << new QMenu(sitm[category], this);
         smenu_action << QList<QAction*>();
-        fillSubmenu(category);
+        fillSubmenu(category, stored.value(category).value(0));
         menu[1]->addMenu(submenu[category]);
     }
     menuBar()->clear();
@@ -166,14 +183,16 @@ void MainWindow::SetMenus()
 
 void MainWindow::UpdateMenus()
 {
+    const QStringList wanted = selectedNames();
     Configuration config = Initialize();
     observer = config.observer;
     defaults = config.defaults;
     items = config.items;
     resetSelection();
     for (int category = 0; category < submenu.size(); ++category)
-        fillSubmenu(category);
+        fillSubmenu(category, wanted.value(category));
     writeSelection();
+    showStatus(openOption(), false);
 }
 
 void MainWindow::SelControl(int category, int index)
@@ -186,7 +205,7 @@ void MainWindow::SelControl(int category, int index)
         entry->setChecked(false);
     entries[index]->setChecked(true);
     settings[2 + category] = records[index];
-    StatBarUpdate(actualw ? QString::fromLatin1(actualw->metaObject()->className()) : QString());
+    StatBarUpdate(openOption());
     writeSelection();
 }
 
@@ -244,6 +263,12 @@ void MainWindow::setLocationStatus()
     const QStringList location = settings.value(2);
     status_->setText(
         location.isEmpty() ? QString() : QStringLiteral("Location: %1 ").arg(location.value(0)));
+    statusOption_.clear();
+}
+
+QString MainWindow::openOption() const
+{
+    return actualw ? QString::fromLatin1(actualw->metaObject()->className()) : QString();
 }
 
 void MainWindow::setTitle()
@@ -255,20 +280,39 @@ void MainWindow::setTitle()
 
 void MainWindow::StatBarUpdate(const QString& option)
 {
-    const StatusBarText result = StatusBarFor(
-        option, settings.value(2), settings.value(3), settings.value(4), settings.value(5));
-    switch (result.action) {
-    case StatusBarText::Action::Set:
-        status_->setText(result.text);
-        break;
-    case StatusBarText::Action::Keep:
-        break;
-    case StatusBarText::Action::Setup:
+    showStatus(option, true);
+}
+
+void MainWindow::showStatus(const QString& option, bool mayAsk)
+{
+    auto textFor = [this](const QString& shownFor) {
+        return StatusBarFor(
+            shownFor, settings.value(2), settings.value(3), settings.value(4), settings.value(5));
+    };
+    StatusBarText result = textFor(option);
+    QString shownFor = option;
+    // A workspace that keeps the text (planner, analyzer): the text shown is
+    // written again for the current selection, so it never names equipment
+    // that is no longer selected.
+    if (result.action == StatusBarText::Action::Keep) {
+        shownFor = statusOption_;
+        result = textFor(shownFor);
+    }
+    if (result.action == StatusBarText::Action::Setup && mayAsk && shownFor == option) {
         message = { result.setupMessage };
         SetupFirst(false);
         message.clear();
-        break;
+        reportProblems(result.problems, QStringLiteral("Equipment record incomplete"));
+        return;
     }
+    // Equipment the text needs is missing and no question is asked here:
+    // the location alone.
+    if (result.action != StatusBarText::Action::Set) {
+        shownFor.clear();
+        result = textFor(shownFor);
+    }
+    status_->setText(result.text);
+    statusOption_ = shownFor;
     reportProblems(result.problems, QStringLiteral("Equipment record incomplete"));
 }
 

@@ -80,7 +80,17 @@ protected:
 
 private:
     void createActions();
-    void fillSubmenu(int category);
+    // Fills a category's sub-menu and selects the record named `wanted`, or
+    // the first record when no record has that name.
+    void fillSubmenu(int category, const QString& wanted);
+    // The names of the selected location, telescope, eyepiece and camera.
+    QStringList selectedNames() const;
+    // The class name of the open workspace, empty before the first.
+    QString openOption() const;
+    // The status text for `option` and the current selection; with
+    // `mayAsk`, missing equipment the workspace needs opens the settings
+    // (SetupFirst), otherwise the location alone is shown.
+    void showStatus(const QString& option, bool mayAsk);
     void resetSelection();
     void writeSelection();
     void setLocationStatus();
@@ -90,4 +100,6 @@ private:
 
     QLabel* status_;
     QLabel* elements_;
+    // The option whose text the status bar shows (empty: the location alone).
+    QString statusOption_;
 };

@@ -72,7 +72,8 @@ private slots:
     void visualWithoutEyepieceForcesSettings();
     void okRewritesObserverAndDefaultsOnly();
     void cancelLeavesObserverAndDefaults();
-    void settingsSelectsFirstRecordsAgain();
+    void settingsKeepsTheSelectionByName();
+    void startRestoresTheSelectionByName();
     void damagedConfigurationIsReported();
     void fileRecordNamedNakedEyeStaysInTheDialog();
     void workspaceFollowsResize();
@@ -268,7 +269,9 @@ void TestMainWindow::statusBarOfTheWorkspaces()
         QString(window.centralWidget()->metaObject()->className()), QString("ScrollObservations"));
     QCOMPARE(window.statusText(), kCcdHome); // the journal leaves it alone
     window.SelControl(1, 3); // "Naked Eye"
-    QCOMPARE(window.statusText(), kCcdHome); // the analyzer leaves it alone
+    // The analyzer keeps the CCD text, written for the telescope now chosen.
+    QCOMPARE(window.statusText(),
+        QString("Location: Home, You cannot provide CCD measures with Naked Eye"));
     window.showVisual();
     QCOMPARE(window.statusText(), QString("Location: Home, Naked Eye"));
     window.showCCD();
@@ -313,7 +316,7 @@ void TestMainWindow::visualWithoutEyepieceForcesSettings()
     window.smenu_action[1][1]->trigger();
     QCOMPARE(shown.titles(), QStringList { "Configuration incomplete" });
     QTest::qWait(0);
-    QVERIFY(window.smenu_action[1][0]->isChecked());
+    QVERIFY(window.smenu_action[1][1]->isChecked()); // the telescope chosen stays chosen
     QCOMPARE(window.submenu[1]->actions().size(), 4);
     QCOMPARE(watch.seen, QStringList({ "TabDialog", "TabDialog" }));
 }
@@ -371,14 +374,22 @@ void TestMainWindow::cancelLeavesObserverAndDefaults()
     QCOMPARE(window.windowTitle(), QString("OLVEK - v0.77 beta - Bob Smith (ABC02)"));
 }
 
-void TestMainWindow::settingsSelectsFirstRecordsAgain()
+// Settings -> OK keeps the selected records (found by name); a record the
+// dialog removed gives way to the first of its category. The status bar
+// follows the selection at once.
+void TestMainWindow::settingsKeepsTheSelectionByName()
 {
     TempWorkDir work;
     CopyConfiguration(work, "sound");
     ScriptedDialogs shown;
     MainWindow window(OfflineDataCheck);
-    window.SelControl(0, 1);
-    window.SelControl(2, 1);
+    window.SelControl(0, 1); // Mountain
+    window.SelControl(1, 2); // Old refractor
+    window.SelControl(2, 1); // Nagler 9
+    window.SelControl(3, 1); // Atik
+    window.showCCD();
+    QVERIFY(
+        window.statusText().startsWith("Location: Mountain, Aperture: 80mm (f/5), Camera: Atik"));
     ModalWatch watch([](QWidget* modal) {
         auto* dialog = qobject_cast<TabDialog*>(modal);
         QVERIFY(dialog);
@@ -388,18 +399,62 @@ void TestMainWindow::settingsSelectsFirstRecordsAgain()
         dialog->eyepieces->fields[1]->setText("32");
         dialog->eyepieces->fields[2]->setText("50");
         dialog->eyepieces->button_click_save();
-        dialog->reject();
+        // The selected location goes.
+        dialog->locations->onActivatedList(1);
+        dialog->locations->button_click_remove();
+        dialog->okButton->click();
     });
     window.showSettings();
+    QCOMPARE(watch.seen, QStringList { "TabDialog" });
     QCOMPARE(window.smenu_action[2].size(), 3); // the new eyepiece is in the menu
-    for (const QList<QAction*>& entries : window.smenu_action)
-        QVERIFY(entries.first()->isChecked());
-    QVERIFY(!window.smenu_action[0][1]->isChecked());
+    QCOMPARE(window.smenu_action[0].size(), 1);
+    QVERIFY(window.smenu_action[0][0]->isChecked()); // Mountain is gone: Home
+    QVERIFY(window.smenu_action[1][2]->isChecked());
+    QVERIFY(!window.smenu_action[1][0]->isChecked());
+    QVERIFY(window.smenu_action[2][1]->isChecked());
+    QVERIFY(window.smenu_action[3][1]->isChecked());
     const QStringList lines = SettingsLines(work);
-    QCOMPARE(lines.at(2), QString("Home;19.05;47.50;120;1"));
-    QCOMPARE(lines.at(4), QString("Plossl 25;25;52"));
+    QCOMPARE(lines.mid(2, 4),
+        QStringList({ "Home;19.05;47.50;120;1", "Old refractor;R;80;400", "Nagler 9;9;82",
+            "Atik;ATI;Sony ICX285AL;ICY;1392;1040;6.45;6.45;540" }));
+    QCOMPARE(window.statusText(),
+        QString::fromUtf8("Location: Home, Aperture: 80mm (f/5), Camera: Atik (Pixelsize:  3.3\"x "
+                          "3.3\", FOV:  1.29°x 0.96°)"));
     QCOMPARE(window.items["telescope"].last().first(), QString("Naked Eye"));
     QCOMPARE(QString::fromUtf8(work.read("config-files/telescope.dat")).count("Naked Eye"), 0);
+    QVERIFY(shown.messages.isEmpty());
+}
+
+// The selection lines of settings.dat choose the records at start, by name;
+// a name no record has gives the first record of its category.
+void TestMainWindow::startRestoresTheSelectionByName()
+{
+    TempWorkDir work;
+    CopyConfiguration(work, "sound");
+    work.write("config-files/settings.dat",
+        "ABC02;Bob;Smith\n5;2;1;60000;3;2;7;100;0;0;0;0;0\nMountain;20.1;46.9;1010;1\n"
+        "Binocular;B;50;;10;5.2\nGone;1;1\nAtik;ATI;x;ICY;1;1;1;1;1\n");
+    ScriptedDialogs shown;
+    MainWindow window(OfflineDataCheck);
+    QVERIFY(window.smenu_action[0][1]->isChecked());
+    QVERIFY(window.smenu_action[1][1]->isChecked());
+    QVERIFY(window.smenu_action[2][0]->isChecked());
+    QVERIFY(window.smenu_action[3][1]->isChecked());
+    for (const QList<QAction*>& entries : window.smenu_action) {
+        int checked = 0;
+        for (QAction* entry : entries)
+            checked += entry->isChecked();
+        QCOMPARE(checked, 1);
+    }
+    // The records as the equipment files hold them now.
+    QCOMPARE(SettingsLines(work).mid(2, 4),
+        QStringList({ "Mountain;20.1;46.9;1010;1", "Binocular;B;50;;10;5.2", "Plossl 25;25;52",
+            "Atik;ATI;Sony ICX285AL;ICY;1392;1040;6.45;6.45;540" }));
+    QCOMPARE(window.statusText(), QString("Location: Mountain "));
+    window.showVisual();
+    QCOMPARE(window.statusText(),
+        QString::fromUtf8("Location: Mountain, Aperture: 50mm , Zoom: 10x, FOV:  5.20°"));
+    QVERIFY(shown.messages.isEmpty());
 }
 
 void TestMainWindow::damagedConfigurationIsReported()

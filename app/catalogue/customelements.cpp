@@ -5,6 +5,7 @@
 #include "catalogue/elementline.h"
 #include "common/numtext.h"
 #include "common/textfile.h"
+#include "ephemeris/datetext.h"
 
 #include <QDate>
 #include <QFile>
@@ -140,13 +141,15 @@ std::optional<QString> BuildCustomLine(const CometForm& form, QString* error)
             throw Failure { invalid(QStringLiteral("e"), form.e) };
 
         QString line(14, u' ');
-        const QString periText = fitted(QStringLiteral("Perihelion date"),
-            CatalogueFormat("%4d %02d %07.4f", peri.year, peri.month, peri.day), 15);
-        // Four decimals can round the day up to one the month lacks
-        // (30.99996 November gives 31.0000).
-        if (!QDate::isValid(peri.year, peri.month, static_cast<int>(periText.mid(8).toDouble())))
-            throw Failure { invalid(QStringLiteral("Perihelion date"), form.perihelion) };
-        line += periText;
+        // Four decimals can round the day up to one the month lacks: the
+        // rounding is carried (30.99996 November is 1.0000 December).
+        const WrittenDay periDay = RoundDayCarried(peri.year, peri.month, peri.day, 4, 7, u'0');
+        line += fitted(QStringLiteral("Perihelion date"),
+            QStringLiteral("%1 %2 %3")
+                .arg(periDay.year, 4)
+                .arg(periDay.month, 2, 10, QChar(u'0'))
+                .arg(periDay.day),
+            15);
         line += u' ' + fitted(QStringLiteral("q"), CatalogueFormat("%10.7f", q), 10);
         line += u' ' + fitted(QStringLiteral("e"), CatalogueFormat("%9.7f", e), 9);
         line += u' ' + fitted(QStringLiteral("Peri"), CatalogueFormat("%9.5f", w), 9);

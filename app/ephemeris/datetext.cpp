@@ -10,7 +10,6 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 #include <iostream>
 
 namespace {
@@ -62,49 +61,6 @@ QStringList dateFields(const QString& text)
     if (fields.size() != 3)
         throw InputError(QStringLiteral("A date needs year/month/day: ") + text);
     return fields;
-}
-
-// A day of the month rounded once to hundredths, as "%.2f" rounds it, with
-// the rounding carried into the month and the year: 31.997 March is April
-// 1.00, never "03/32.00", which no date reader takes.
-struct RoundedDay {
-    int year;
-    int month;
-    long long hundredths; // the day times 100
-};
-
-RoundedDay roundedDay(int year, int month, double day)
-{
-    RoundedDay out { year, month, 0 };
-    char buffer[64] = {};
-    std::snprintf(buffer, sizeof buffer, "%.2f", day);
-    const char* point = std::strchr(buffer, '.');
-    long long whole = 0;
-    int fraction = 0;
-    if (!point || std::from_chars(buffer, point, whole).ec != std::errc()
-        || std::from_chars(point + 1, point + 3, fraction).ec != std::errc())
-        return out;
-    out.hundredths = whole * 100 + fraction;
-    if (month >= 1 && month <= 12) {
-        const int length = QDate(year, month, 1).daysInMonth();
-        if (length > 0 && out.hundredths >= (length + 1) * 100LL) {
-            out.hundredths -= length * 100LL;
-            if (++out.month > 12) {
-                out.month = 1;
-                ++out.year;
-            }
-        }
-    }
-    return out;
-}
-
-// "%<width>lld.%02lld" of a rounded day: the whole day right-aligned in
-// `width` characters with `fill`, then two decimals.
-QString dayText(const RoundedDay& day, int width, QChar fill)
-{
-    return QStringLiteral("%1.%2")
-        .arg(day.hundredths / 100, width, 10, fill)
-        .arg(day.hundredths % 100, 2, 10, QChar(u'0'));
 }
 
 } // namespace
@@ -247,8 +203,9 @@ QString cvt2time(const QDateTime& datetime)
     const QTime time = datetime.time();
     const double t
         = date.day() + time.hour() / 24.0 + time.minute() / 1440.0 + time.second() / 86400.0;
-    const RoundedDay day = roundedDay(date.year(), date.month(), RoundHalfAway(t, 3));
-    return QStringLiteral("%1/%2/%3").arg(day.year, 4).arg(day.month, 2).arg(dayText(day, 2, u' '));
+    const WrittenDay day
+        = RoundDayCarried(date.year(), date.month(), RoundHalfAway(t, 3), 2, 5, u' ');
+    return QStringLiteral("%1/%2/%3").arg(day.year, 4).arg(day.month, 2).arg(day.day);
 }
 
 QString DateNow()
@@ -267,21 +224,41 @@ double eDatetoJday(const QString& text)
     return orbcore::jday(readReal(fields[0]), readReal(fields[1]), readReal(fields[2]), 0);
 }
 
+WrittenDay RoundDayCarried(int year, int month, double day, int decimals, int width, QChar fill)
+{
+    WrittenDay out { year, month, {} };
+    char buffer[512] = {};
+    std::snprintf(buffer, sizeof buffer, "%.*f", decimals, day);
+    QString text = QString::fromLatin1(buffer);
+    const qsizetype point = text.indexOf(u'.');
+    const QString whole = point < 0 ? text : text.left(point);
+    const QString fraction = point < 0 ? QString() : text.mid(point);
+    const int length = month >= 1 && month <= 12 ? QDate(year, month, 1).daysInMonth() : 0;
+    bool ok = false;
+    const int rounded = whole.toInt(&ok);
+    // Only the rounding carries: a day beyond the month's end as given is
+    // written as it is.
+    if (ok && length > 0 && day < length + 1 && rounded > length) {
+        text = QString::number(rounded - length) + fraction;
+        if (++out.month > 12) {
+            out.month = 1;
+            ++out.year;
+        }
+    }
+    out.day = text.rightJustified(width, fill);
+    return out;
+}
+
 QString JdaytoeDate(double jd)
 {
     if (!std::isfinite(jd))
         throw InputError(QStringLiteral("Not a Julian Date: ") + PlainNumber(jd));
     const auto [year, month, day] = orbcore::gdate(jd);
-    if (!(day >= 0.0 && day < 1000.0)) {
-        char buffer[512] = {};
-        std::snprintf(buffer, sizeof buffer, "%d/%02d/%05.2f", int(year), int(month), day);
-        return QString::fromLatin1(buffer);
-    }
-    const RoundedDay rounded = roundedDay(int(year), int(month), day);
+    const WrittenDay written = RoundDayCarried(int(year), int(month), day, 2, 5, u'0');
     return QStringLiteral("%1/%2/%3")
-        .arg(rounded.year)
-        .arg(rounded.month, 2, 10, QChar(u'0'))
-        .arg(dayText(rounded, 2, u'0'));
+        .arg(written.year)
+        .arg(written.month, 2, 10, QChar(u'0'))
+        .arg(written.day);
 }
 
 QDateTime JdaytoDtime(double jd)

@@ -47,6 +47,19 @@ QString DateNow();
 // non-numeric fields throw InputError.
 double eDatetoJday(const QString& text);
 
+// A date's year, month and day text: the day written with `decimals`
+// decimals (rounded once, as printf's "%.Nf" rounds it) and right-aligned
+// in `width` characters filled with `fill`. When the rounding reaches a day
+// the month lacks, it is carried into the month and the year: 31.997 March
+// with 2 decimals is April "01.00". A day beyond the month's end as given is
+// written as it is.
+struct WrittenDay {
+    int year;
+    int month;
+    QString day;
+};
+WrittenDay RoundDayCarried(int year, int month, double day, int decimals, int width, QChar fill);
+
 // Date text with decimal day of a Julian Date: "2000/01/01.50". The day is
 // rounded once to two decimals and the rounding carried into the month and
 // the year (March 31.997 gives "2020/04/01.00", not "2020/03/32.00").

@@ -29,6 +29,31 @@ TEST(BuildCustomLine, ByteForByte)
                        "-5.50000 20260104  -2.2 12.2  C/2030 A1 (Test)"));
 }
 
+// Four decimals can round the perihelion day up to one the month lacks:
+// the rounding is carried into the month and the year.
+TEST(BuildCustomLine, PerihelionDayRoundedPastTheMonthsEndIsCarried)
+{
+    const struct {
+        const char* typed;
+        const char* written; // columns 15-29
+    } rows[] = {
+        { "2013/11/30.99996", "2013 12 01.0000" },
+        { "2013/12/31.99997", "2014 01 01.0000" },
+        { "2024/02/29.99999", "2024 03 01.0000" },
+        { "2013/11/30.99994", "2013 11 30.9999" },
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.typed);
+        CometForm f = isonForm();
+        f.perihelion = QString::fromLatin1(row.typed);
+        QString error;
+        const auto line = BuildCustomLine(f, &error);
+        ASSERT_TRUE(line) << error.toStdString();
+        EXPECT_EQ(line->mid(14, 15).toStdString(), std::string(row.written));
+        EXPECT_EQ(line->size(), kIsonLine.size());
+    }
+}
+
 TEST(BuildCustomLine, EmptyFieldBlocksSaving)
 {
     QString CometForm::*fields[] = { &CometForm::fullName, &CometForm::perihelion,
@@ -63,8 +88,6 @@ TEST(BuildCustomLine, UnreadableOrImpossibleValuesAreRefused)
             "Invalid value in field Perihelion date: 2013/11.5/28" },
         { "day zero", &CometForm::perihelion, "2013/11/0.5",
             "Invalid value in field Perihelion date: 2013/11/0.5" },
-        { "day rounded up past the month's end", &CometForm::perihelion, "2013/11/30.99996",
-            "Invalid value in field Perihelion date: 2013/11/30.99996" },
         { "dashes", &CometForm::epoch, "2014-12-09", "Invalid value in field Epoch: 2014-12-09" },
         { "30 February", &CometForm::epoch, "2014/02/30",
             "Invalid value in field Epoch: 2014/02/30" },

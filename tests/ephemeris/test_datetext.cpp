@@ -246,6 +246,40 @@ INSTANTIATE_TEST_SUITE_P(Examples, JdaytoeDateRows,
         JdToText { "two_digit_day", 2456256.5, "2012/11/25.00" }),
     [](const auto& info) { return std::string(info.param.name); });
 
+struct DayCase {
+    const char* name;
+    int year, month;
+    double day;
+    int decimals, width;
+    char fill;
+    int wantYear, wantMonth;
+    const char* wantDay;
+};
+
+void PrintTo(const DayCase& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+class RoundDayCarriedRows : public testing::TestWithParam<DayCase> { };
+TEST_P(RoundDayCarriedRows, CarriesOnlyTheRounding)
+{
+    const DayCase& c = GetParam();
+    const WrittenDay got = RoundDayCarried(c.year, c.month, c.day, c.decimals, c.width, c.fill);
+    EXPECT_EQ(got.year, c.wantYear);
+    EXPECT_EQ(got.month, c.wantMonth);
+    EXPECT_EQ(got.day.toStdString(), c.wantDay);
+}
+INSTANTIATE_TEST_SUITE_P(Cases, RoundDayCarriedRows,
+    testing::Values(DayCase { "plain", 2012, 4, 3.25, 2, 5, '0', 2012, 4, "03.25" },
+        DayCase { "padded_with_blanks", 2012, 4, 3.25, 2, 5, ' ', 2012, 4, " 3.25" },
+        DayCase { "march_into_april", 2020, 3, 31.997, 2, 5, '0', 2020, 4, "01.00" },
+        DayCase { "december_into_the_next_year", 2012, 12, 31.9951, 2, 5, ' ', 2013, 1, " 1.00" },
+        DayCase { "four_decimals", 2013, 11, 30.99996, 4, 7, '0', 2013, 12, "01.0000" },
+        DayCase { "rounds_to_the_last_day", 2013, 11, 29.996, 2, 5, '0', 2013, 11, "30.00" },
+        DayCase { "given_past_the_end_stays", 2012, 1, 32.0, 2, 5, '0', 2012, 1, "32.00" }),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST(JdaytoeDate, RoundTripsThroughEDatetoJday)
 {
     for (double jd = 2451545.0; jd < 2462000.0; jd += 97.25) {

@@ -8,6 +8,7 @@
 #include "support/fakeserver.h"
 #include "support/modalwatch.h"
 #include "support/scripteddialogs.h"
+#include "support/widgetclicks.h"
 #include "support/workdir.h"
 
 #include <QAction>
@@ -423,6 +424,7 @@ void TestMainWindow::settingsKeepsTheSelectionByName()
     QCOMPARE(window.items["telescope"].last().first(), QString("Naked Eye"));
     QCOMPARE(QString::fromUtf8(work.read("config-files/telescope.dat")).count("Naked Eye"), 0);
     QVERIFY(shown.messages.isEmpty());
+    SaveShot(window, "gui/status-after-settings.png");
 }
 
 // The selection lines of settings.dat choose the records at start, by name;

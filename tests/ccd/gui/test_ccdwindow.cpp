@@ -694,6 +694,8 @@ void TestCcdWindow::bandChangeRereadsTheMeasuredStars()
     QCOMPARE(shown_->titles(), QStringList { "Magnitude source changed" });
     QVERIFY2(shown_->messages[0].message.startsWith("1 of the measured stars have no APASS r' mag"),
         qPrintable(shown_->messages[0].message));
+    w.canvas->canvas->replot();
+    SaveShot(scroll, kShots + "band-change-r.png");
     // A new star is measured in r'.
     rightClick(w, kStars[4].x, kStars[4].y);
     QCOMPARE(magnitudes(), (QList<double> { 13.3, 12.9, 14.0 }));

@@ -402,6 +402,33 @@ struct RealCase {
 
 class RealSolving : public ::testing::TestWithParam<RealCase> { };
 
+// solve-field's Python helpers write their settings below $HOME
+// (~/.astropy/config): a real solve runs with a home in a temporary folder of
+// its own, so the test writes nothing outside its temporary folders.
+class TemporaryHome {
+public:
+    TemporaryHome()
+        : had_(qEnvironmentVariableIsSet("HOME"))
+        , old_(qgetenv("HOME"))
+    {
+        qputenv("HOME", QFile::encodeName(dir_.path()));
+    }
+    ~TemporaryHome()
+    {
+        if (had_)
+            qputenv("HOME", old_);
+        else
+            qunsetenv("HOME");
+    }
+    TemporaryHome(const TemporaryHome&) = delete;
+    TemporaryHome& operator=(const TemporaryHome&) = delete;
+
+private:
+    QTemporaryDir dir_;
+    bool had_;
+    QByteArray old_;
+};
+
 constexpr int kCols = 1300, kRows = 950;
 constexpr double kScale = 3.0; // "/px: a field of 1.08 x 0.79 degrees
 
@@ -413,6 +440,7 @@ TEST_P(RealSolving, SolutionMatchesTheKnownProjection)
     if (!why.isEmpty())
         GTEST_SKIP() << "real solving skipped: " << why.toStdString();
     const RealCase& c = GetParam();
+    const TemporaryHome home;
     const TanFrame truth = TanFrame::Make(c.ra, c.de, kScale, c.rotation, c.mirrored, kCols, kRows);
     const QList<FrameStar> stars = StarsOnFrame(truth, IndexStars(c.ra, c.de, 1.0), 12.0);
     ASSERT_GE(stars.size(), 15) << "too few index stars round the place";
@@ -482,6 +510,7 @@ TEST(RealSolving, PureNoiseIsNotSolved)
     const QString why = SolverUnavailable();
     if (!why.isEmpty())
         GTEST_SKIP() << "real solving skipped: " << why.toStdString();
+    const TemporaryHome home;
     QTemporaryDir dir;
     const TanFrame frame = TanFrame::Make(150.0, 30.0, kScale, 0, false, kCols, kRows);
     SolveRequest request;

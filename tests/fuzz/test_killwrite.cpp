@@ -8,6 +8,7 @@
 #include "common/textfile.h"
 #include "config/configfiles.h"
 #include "config/settingsfile.h"
+#include "killharness.h"
 #include "observation/personalfile.h"
 #include "records/obsdownload.h"
 #include "records/obsfiles.h"
@@ -27,7 +28,8 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using killharness::Clock;
+using killharness::RunAndKill;
 
 constexpr int kKills = 200; // kills that land before the child ends, per path
 
@@ -63,38 +65,6 @@ struct RewritePath {
     // there it must hold the old content whole.
     QString backup = {};
 };
-
-// Runs the rewrite in a child process and kills it `delay` after the child
-// starts it (a negative delay: never). Returns whether the kill ended the
-// child; false when it finished first.
-bool runAndKill(const std::function<bool()>& rewrite, Clock::duration delay, bool* failed)
-{
-    int ready[2];
-    if (pipe(ready) != 0)
-        std::abort();
-    const pid_t pid = fork();
-    if (pid == 0) {
-        close(ready[0]);
-        const char go = 1;
-        if (write(ready[1], &go, 1) != 1)
-            _exit(4);
-        _exit(rewrite() ? 0 : 3);
-    }
-    close(ready[1]);
-    char go = 0;
-    const bool started = read(ready[0], &go, 1) == 1;
-    close(ready[0]);
-    if (started && delay >= Clock::duration::zero()) {
-        const Clock::time_point until = Clock::now() + delay;
-        while (Clock::now() < until) { }
-        kill(pid, SIGKILL);
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    if (WIFEXITED(status) && WEXITSTATUS(status) != 0)
-        *failed = true;
-    return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
-}
 
 // Names in the folder of `file`.
 QSet<QString> folderEntries(const QString& file)
@@ -132,7 +102,7 @@ TEST_P(KillDuringWrite, LeavesOldOrNewContent)
     for (int i = 0; i < 3; ++i) {
         path.prepare();
         const Clock::time_point start = Clock::now();
-        runAndKill(path.rewrite, Clock::duration(-1), &failed);
+        RunAndKill(path.rewrite, Clock::duration(-1), &failed);
         whole = std::max(whole, Clock::now() - start);
     }
     ASSERT_FALSE(failed) << path.name << ": the rewrite failed";
@@ -152,7 +122,7 @@ TEST_P(KillDuringWrite, LeavesOldOrNewContent)
         // Moments spread over the whole rewrite and a little past it.
         const auto delay = whole * ((attempts * 37) % 220) / 200;
         ++attempts;
-        const bool killed = runAndKill(path.rewrite, delay, &failed);
+        const bool killed = RunAndKill(path.rewrite, delay, &failed);
         const QByteArray now = fileBytes(path.file);
         ASSERT_TRUE(now == oldContent || now == newContent)
             << path.name << ": killed after "

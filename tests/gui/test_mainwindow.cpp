@@ -76,6 +76,7 @@ private slots:
     void settingsKeepsTheSelectionByName();
     void startRestoresTheSelectionByName();
     void damagedConfigurationIsReported();
+    void failedElementUpdateIsSaidInTheStatusBar();
     void fileRecordNamedNakedEyeStaysInTheDialog();
     void workspaceFollowsResize();
     void workspaceIsReplaced();
@@ -482,6 +483,24 @@ void TestMainWindow::damagedConfigurationIsReported()
     QCOMPARE(shown.messages.last().title, QString("Equipment record incomplete"));
     QCOMPARE(shown.messages.last().type, 2);
     QVERIFY(shown.messages.last().message.contains("Telescope \"Newton\": focal length \"abc\""));
+}
+
+// Start-up without the network: no message box, but the status bar names
+// the service that failed and why.
+void TestMainWindow::failedElementUpdateIsSaidInTheStatusBar()
+{
+    TempWorkDir work;
+    CopyConfiguration(work, "sound");
+    QFile::remove(work.path() + "/config-files/Elements.txt");
+    ScriptedDialogs shown;
+    ModalWatch watch(RejectDialog);
+    MainWindow window(OfflineDataCheck);
+    QVERIFY(shown.messages.isEmpty());
+    QCOMPARE(shown.notices.size(), 1);
+    QVERIFY2(shown.notices[0].startsWith("elements: Comet elements not updated: Minor Planet "
+                                         "Center could not be reached (http://127.0.0.1:"),
+        qPrintable(shown.notices[0]));
+    QVERIFY(shown.notices[0].contains("refused"));
 }
 
 void TestMainWindow::fileRecordNamedNakedEyeStaysInTheDialog()

@@ -12,6 +12,7 @@
 #include "common/gui/clickable.h"
 #include "common/gui/fonts.h"
 #include "common/numtext.h"
+#include "common/servicefailure.h"
 #include "common/verdictmessage.h"
 #include "config/assistantsettings.h"
 #include "config/configfiles.h"
@@ -395,6 +396,10 @@ void CCD::overlay()
             button_click_solve();
         return;
     }
+    // No stars could be asked for: the overlay stays as it was and the same
+    // limit asks again.
+    if (ReportFailure(sel.service))
+        return;
     session.starlist.clear();
     for (const CatalogStar& star : sel.stars)
         session.starlist << SessionStar { star.x, star.y, star.mag, star.bv, star.bvText() };

@@ -5,6 +5,7 @@
 
 #include "common/dialogs.h"
 
+#include <QMap>
 #include <QPointer>
 
 class QProgressDialog;
@@ -26,8 +27,15 @@ public:
         bool confirmOverwrite = true) override;
     void progressBegin(const QString& label) override;
     void progressEnd() override;
+    // Shown in a label of the status bar of the application's main window
+    // (object name "serviceNotice"), one line a topic; kept for a main
+    // window that does not exist yet.
+    void notice(const QString& topic, const QString& text) override;
 
 private:
+    void showNotices();
+
+    QMap<QString, QString> notices_;
     QPointer<QProgressDialog> progress_;
     int progressDepth_ = 0;
 };

@@ -117,9 +117,18 @@ Planner::Planner(QWidget* parent)
 
 void Planner::fillCobsList()
 {
-    updatecobs();
+    ServiceFailure failure;
+    RefreshRecentObservations(QDateTime::currentDateTime(), &failure);
     cobsCombo->clear();
     cobsCombo->addItems(loadcobsfilecom());
+    // An empty list says whether COBS has nothing or could not be asked.
+    if (!failure.failed())
+        cobsCombo->setPlaceholderText(QStringLiteral("No COBS observations in 30 days"));
+    else if (failure.kind == ServiceFailure::Kind::Network)
+        cobsCombo->setPlaceholderText(failure.service + QStringLiteral(" not reached: no list"));
+    else
+        cobsCombo->setPlaceholderText(failure.service + QStringLiteral(" failed: no list"));
+    cobsCombo->setToolTip(failure.failed() ? FailureSentence(failure) : QString());
 }
 
 PlannerFields Planner::fields() const

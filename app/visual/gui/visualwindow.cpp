@@ -5,6 +5,7 @@
 #include "common/gui/clickable.h"
 #include "common/gui/fonts.h"
 #include "common/numtext.h"
+#include "common/servicefailure.h"
 #include "common/verdictmessage.h"
 #include "config/assistantsettings.h"
 #include "config/settingsfile.h"
@@ -262,6 +263,8 @@ void Visual::MapPlot()
     refreshSuggestions();
     map->resetView();
     map->redraw();
+    // A chart without its stars says why.
+    ReportFailure(chart.cache.failure);
 }
 
 void Visual::refreshSuggestions()

@@ -44,6 +44,7 @@ private slots:
     void ltFrameWholeObservation();
     void threeImagesOneClick();
     void aspectRatioRefusalKeepsTheImage();
+    void overlayWithoutTheCatalogueServiceSaysWhy();
     void starImageKeepsTheCometImagesFields();
     void newObservationCancelChangesNothing();
     void measuringNeedsDateAndTime();
@@ -414,6 +415,30 @@ void TestCcdWindow::aspectRatioRefusalKeepsTheImage()
     w.loadImage();
     QCOMPARE(shown_->titles().last(), QString("Camera error"));
     QCOMPARE(w.session.image.cols, 100);
+}
+
+// The star overlay asked of a catalogue service that cannot be reached says
+// so, and the same limit asks again once the service answers.
+void TestCcdWindow::overlayWithoutTheCatalogueServiceSaysWhy()
+{
+    ScrollCCD scroll;
+    CCD& w = *scroll.w;
+    openLtFrame(w, *shown_);
+    QVERIFY(!w.session.header.isEmpty());
+    shown_->messages.clear();
+    PointServicesAtNothing();
+    w.limitEdit->setText("16");
+    w.overlay();
+    QCOMPARE(shown_->titles(), QStringList { "Service not reached" });
+    QVERIFY2(shown_->messages[0].message.startsWith("VizieR could not be reached (http://127.0.0.1:"),
+        qPrintable(shown_->messages[0].message));
+    QVERIFY(w.session.starlist.isEmpty());
+    QVERIFY(w.maglim != "16");
+    PointServicesAt(*server_);
+    w.overlay();
+    QCOMPARE(shown_->messages.size(), 1);
+    QVERIFY(!w.session.starlist.isEmpty());
+    QCOMPARE(w.maglim, QString("16"));
 }
 
 void TestCcdWindow::starImageKeepsTheCometImagesFields()

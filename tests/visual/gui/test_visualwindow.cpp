@@ -52,6 +52,8 @@ private slots:
     void mapParametersDialog();
     void mapParametersRedrawChart();
     void equipmentErrorGivesNoChart();
+    void chartWithoutTheCatalogueServiceSaysWhy_data();
+    void chartWithoutTheCatalogueServiceSaysWhy();
     void clicksWithoutAChartDoNothing();
     void squarePixelsAndDiscsThatGrowWithZoom();
     void newObservationStartsAfresh();
@@ -626,6 +628,46 @@ void TestVisualWindow::equipmentErrorGivesNoChart()
     QCOMPARE(server_->requestCount(), 0);
     QCOMPARE(shown_->titles().value(0), QString("Input error"));
     QVERIFY(shown_->messages[0].message.contains("Eyepiece focal length"));
+}
+
+void TestVisualWindow::chartWithoutTheCatalogueServiceSaysWhy_data()
+{
+    QTest::addColumn<bool>("refused");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("nothing_listens") << true << "Service not reached"
+                                     << "VizieR could not be reached (http://127.0.0.1:";
+    QTest::newRow("error_status") << false << "Service error"
+                                  << "VizieR answered with an error (http://127.0.0.1:";
+}
+
+// The chart is still drawn (comet, scale), but without its stars the window
+// says which service failed and why, instead of an empty sky.
+void TestVisualWindow::chartWithoutTheCatalogueServiceSaysWhy()
+{
+    QFETCH(bool, refused);
+    QFETCH(QString, title);
+    QFETCH(QString, said);
+    if (refused)
+        PointServicesAtNothing();
+    else
+        server_->setHandler("/viz-bin/asu-txt", [](const QString&) {
+            FakeAnswer a;
+            a.status = 503;
+            a.body = "Service Unavailable";
+            return a;
+        });
+    ScrollVisual scroll;
+    Visual& w = *scroll.w;
+    QVERIFY(ShowExposed(scroll, 1300, 760));
+    startObservation(*shown_, w, "2020/07/20", "20:30");
+    QVERIFY(!w.header.isEmpty());
+    QVERIFY(w.pickable.isEmpty());
+    QCOMPARE(shown_->titles(), QStringList { title });
+    QCOMPARE(shown_->messages[0].type, 1);
+    QVERIFY2(shown_->messages[0].message.startsWith(said), qPrintable(shown_->messages[0].message));
+    QVERIFY(shown_->messages[0].message.contains(refused ? "refused" : "HTTP status 503"));
+    SaveShot(scroll, kShots + (refused ? "chart_refused.png" : "chart_503.png"));
 }
 
 void TestVisualWindow::clicksWithoutAChartDoNothing()

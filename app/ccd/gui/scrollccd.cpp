@@ -173,8 +173,12 @@ CCD::CCD(QWidget* parent)
     apertureEdit = new QLineEdit(this);
     saturationEdit = new QLineEdit(this);
     const int editWidth = centroidBox->sizeHint().width();
-    for (QLineEdit* e : { limitEdit, apertureEdit, saturationEdit })
+    for (QLineEdit* e : { limitEdit, apertureEdit })
         e->setMaximumWidth(editWidth);
+    // Room for a saturation level of 12 digits, a point and a sign.
+    saturationEdit->setMinimumWidth(
+        saturationEdit->fontMetrics().horizontalAdvance(QStringLiteral("-0000.00000000")) + 16);
+    saturationEdit->setMaximumWidth(saturationEdit->minimumWidth());
     controls->addWidget(openButton, 0, 0, 1, 2);
     controls->addWidget(centroidBox, 0, 2);
     controls->addWidget(acfBox, 0, 3);
@@ -204,7 +208,8 @@ CCD::CCD(QWidget* parent)
     infoLabels = new InfoLabels(newObsButton->sizeHint(), this);
     right->addWidget(infoLabels);
     top->addLayout(right, 1);
-    setMinimumSize(1150, 760);
+    // The workspace scrolls below the size its layout needs.
+    setMinimumSize(minimumSizeHint());
 
     // Connected once: each click is handled once, however many images.
     connect(newObsButton, &QPushButton::clicked, this, &CCD::button_click_new);

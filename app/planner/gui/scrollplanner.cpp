@@ -87,7 +87,7 @@ Planner::Planner(QWidget* parent)
     right->addLayout(buttons);
     output = new QPlainTextEdit(this);
     output->setReadOnly(true);
-    output->setMinimumSize(600, 600);
+    output->setMinimumSize(600, 450);
     output->setLineWrapMode(QPlainTextEdit::NoWrap);
     // The table is aligned in columns: a fixed-pitch font of the default size.
     QFont fixed(QStringLiteral("monospace"));

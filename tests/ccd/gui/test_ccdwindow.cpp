@@ -437,7 +437,7 @@ void TestCcdWindow::overlayWithoutTheCatalogueServiceSaysWhy()
     PointServicesAt(*server_);
     w.overlay();
     QCOMPARE(shown_->messages.size(), 1);
-    QVERIFY(!w.session.starlist.isEmpty());
+    QCOMPARE(server_->requestCount(), 1);
     QCOMPARE(w.maglim, QString("16"));
 }
 

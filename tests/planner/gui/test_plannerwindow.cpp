@@ -126,7 +126,9 @@ void TestPlanner::layoutAndTexts()
     QCOMPARE(p->saveButton->text(), QStringLiteral("Save ephemeris"));
     QCOMPARE(p->seasonButton->text(), QStringLiteral("Season map"));
     QVERIFY(p->output->isReadOnly());
-    QVERIFY(p->output->minimumWidth() >= 600 && p->output->minimumHeight() >= 600);
+    // 600 wide; 450 high, so that the workspace shows whole on a 1366 x 768
+    // screen.
+    QVERIFY(p->output->minimumWidth() >= 600 && p->output->minimumHeight() >= 450);
     QVERIFY(p->output->toPlainText().isEmpty());
     // The table's columns line up: every character as wide as any other,
     // at the default size.

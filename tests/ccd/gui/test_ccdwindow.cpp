@@ -45,6 +45,7 @@ private slots:
     void threeImagesOneClick();
     void aspectRatioRefusalKeepsTheImage();
     void overlayWithoutTheCatalogueServiceSaysWhy();
+    void saturationLevelShowsWhole();
     void starImageKeepsTheCometImagesFields();
     void newObservationCancelChangesNothing();
     void measuringNeedsDateAndTime();
@@ -439,6 +440,23 @@ void TestCcdWindow::overlayWithoutTheCatalogueServiceSaysWhy()
     QCOMPARE(shown_->messages.size(), 1);
     QCOMPARE(server_->requestCount(), 1);
     QCOMPARE(w.maglim, QString("16"));
+}
+
+// The saturation level of the LT frame has 12 digits; the field shows all of
+// them at the size the workspace opens with.
+void TestCcdWindow::saturationLevelShowsWhole()
+{
+    ScrollCCD scroll;
+    CCD& w = *scroll.w;
+    QVERIFY(ShowExposed(scroll, 1284, 608));
+    openLtFrame(w, *shown_);
+    const QString text = w.saturationEdit->text();
+    QCOMPARE(text.size(), 13);
+    const QFontMetrics metrics = w.saturationEdit->fontMetrics();
+    for (const QString& shown : { text, QString("-0000.00000000") })
+        QVERIFY2(metrics.horizontalAdvance(shown) + 8 <= w.saturationEdit->width(),
+            qPrintable(shown + " in " + QString::number(w.saturationEdit->width())));
+    SaveShot(scroll, kShots + "saturation.png");
 }
 
 void TestCcdWindow::starImageKeepsTheCometImagesFields()

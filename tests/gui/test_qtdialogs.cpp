@@ -126,8 +126,8 @@ void TestQtDialogs::progressIndication()
 }
 
 // Notices need no modal box: they stand in the main window's status bar,
-// one a topic, kept when made before the window exists; an empty text
-// withdraws its topic.
+// one a topic and the newest first, kept when made before the window
+// exists; an empty text withdraws its topic.
 void TestQtDialogs::noticesInTheStatusBar()
 {
     QtDialogs qt;
@@ -140,7 +140,7 @@ void TestQtDialogs::noticesInTheStatusBar()
     auto* label = main.statusBar()->findChild<QLabel*>("serviceNotice");
     QVERIFY(label);
     QCOMPARE(label->text(),
-        QString("Comet elements not updated: Minor Planet Center could not be reached | COBS could "
+        QString("COBS could not be reached | Comet elements not updated: Minor Planet Center could "
                 "not be reached"));
     QVERIFY(label->toolTip().contains('\n'));
     // A long notice does not widen the window.

@@ -401,10 +401,14 @@ void CCD::overlay()
             button_click_solve();
         return;
     }
-    // No stars could be asked for: the overlay stays as it was and the same
-    // limit asks again.
-    if (ReportFailure(sel.service))
+    // No stars could be asked for: the overlay stays as it was. The limit
+    // counts as asked before the message takes the focus (leaving the field
+    // would ask again); another limit asks again.
+    if (sel.service.failed()) {
+        maglim = text;
+        ReportFailure(sel.service);
         return;
+    }
     session.starlist.clear();
     for (const CatalogStar& star : sel.stars)
         session.starlist << SessionStar { star.x, star.y, star.mag, star.bv, star.bvText() };

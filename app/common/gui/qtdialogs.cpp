@@ -131,10 +131,9 @@ void QtDialogs::progressEnd()
 void QtDialogs::notice(const QString& topic, const QString& text)
 {
     Dialogs::notice(topic, text);
-    if (text.isEmpty())
-        notices_.remove(topic);
-    else
-        notices_.insert(topic, text);
+    notices_.removeIf([&topic](const auto& notice) { return notice.first == topic; });
+    if (!text.isEmpty())
+        notices_.prepend({ topic, text });
     showNotices();
 }
 
@@ -155,7 +154,9 @@ void QtDialogs::showNotices()
         label->setMinimumWidth(0);
         bar->addWidget(label, 2);
     }
-    const QStringList lines = notices_.values();
+    QStringList lines;
+    for (const auto& notice : std::as_const(notices_))
+        lines << notice.second;
     label->setText(lines.join(QStringLiteral(" | ")));
     label->setToolTip(lines.join(u'\n'));
     label->setVisible(!lines.isEmpty());

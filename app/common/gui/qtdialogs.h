@@ -5,7 +5,8 @@
 
 #include "common/dialogs.h"
 
-#include <QMap>
+#include <QList>
+#include <QPair>
 #include <QPointer>
 
 class QProgressDialog;
@@ -28,14 +29,14 @@ public:
     void progressBegin(const QString& label) override;
     void progressEnd() override;
     // Shown in a label of the status bar of the application's main window
-    // (object name "serviceNotice"), one line a topic; kept for a main
+    // (object name "serviceNotice"), the newest first; kept for a main
     // window that does not exist yet.
     void notice(const QString& topic, const QString& text) override;
 
 private:
     void showNotices();
 
-    QMap<QString, QString> notices_;
+    QList<QPair<QString, QString>> notices_; // topic and text, newest first
     QPointer<QProgressDialog> progress_;
     int progressDepth_ = 0;
 };

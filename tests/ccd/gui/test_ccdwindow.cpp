@@ -419,7 +419,7 @@ void TestCcdWindow::aspectRatioRefusalKeepsTheImage()
 }
 
 // The star overlay asked of a catalogue service that cannot be reached says
-// so, and the same limit asks again once the service answers.
+// so, once; another limit asks again.
 void TestCcdWindow::overlayWithoutTheCatalogueServiceSaysWhy()
 {
     ScrollCCD scroll;
@@ -434,12 +434,16 @@ void TestCcdWindow::overlayWithoutTheCatalogueServiceSaysWhy()
     QVERIFY2(shown_->messages[0].message.startsWith("VizieR could not be reached (http://127.0.0.1:"),
         qPrintable(shown_->messages[0].message));
     QVERIFY(w.session.starlist.isEmpty());
-    QVERIFY(w.maglim != "16");
+    // The same limit is not asked again at once (the message took the focus
+    // from the field); another one is.
+    w.overlay();
+    QCOMPARE(shown_->messages.size(), 1);
     PointServicesAt(*server_);
+    w.limitEdit->setText("15");
     w.overlay();
     QCOMPARE(shown_->messages.size(), 1);
     QCOMPARE(server_->requestCount(), 1);
-    QCOMPARE(w.maglim, QString("16"));
+    QCOMPARE(w.maglim, QString("15"));
 }
 
 // The saturation level of the LT frame has 12 digits; the field shows all of

@@ -95,6 +95,11 @@ Planner::Planner(QWidget* parent)
     fixed.setFixedPitch(true);
     fixed.setPointSizeF(DefaultFont().pointSizeF());
     output->setFont(fixed);
+    output->setToolTip(QStringLiteral(
+        "R.A. in hours and Decl. in degrees; r and D: distances from the Sun and the Earth "
+        "in AU; Elong: elongation in degrees; m1: total magnitude.\nBest Time: local time of the "
+        "selected location (UT + its GMT offset); A: azimuth in degrees counted from south "
+        "through west (0 south, 90 west, 180 north, 270 east); h: altitude in degrees."));
     right->addWidget(output, 1);
 
     auto* columns = new QHBoxLayout(this);

@@ -57,6 +57,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 
 namespace {
 
@@ -290,7 +291,11 @@ void CCD::loadImage(bool starImage)
     if (!bin->matches()) {
         // The previous image and header stay, shown as they were.
         InfoDialog(1, QStringLiteral("Image aspect ratio error"),
-            QStringLiteral("Aspect ratio of image doesn't match your selected CCD chip."));
+            QStringLiteral("Aspect ratio of image doesn't match your selected CCD chip."),
+            QStringLiteral("The image is %1 x %2 pixels; camera %3 is %4 x %5 pixels.")
+                .arg(li.image.cols)
+                .arg(li.image.rows)
+                .arg(camera.value(0), camera.value(4), camera.value(5)));
         return;
     }
     session.image = li.image;
@@ -676,8 +681,9 @@ void CCD::button_click_calc()
 {
     const SettingsData s = ReadSettings();
     const RefStars& records = session.refstars;
+    const QString frames = FramesText(framesEdit->text());
     const CheckVerdict check = showdialogCCD(countFlag(records, "c"), countFlag(records, "o"),
-        comaEdit->text(), tailEdit->text(), paEdit->text(), expEdit->text(), framesEdit->text());
+        comaEdit->text(), tailEdit->text(), paEdit->text(), expEdit->text(), frames);
     if (CcdSession::SourcesDiffer(records)) {
         InfoDialog(1, QStringLiteral("Magnitude source mismatch"),
             QStringLiteral("There are objects with different magnitude source."));
@@ -689,7 +695,7 @@ void CCD::button_click_calc()
     }
     QString fieldError = ObsFieldError(comaEdit->text(), tailEdit->text(), paEdit->text());
     if (fieldError.isEmpty())
-        fieldError = CcdNumberError(comaEdit->text(), expEdit->text(), framesEdit->text());
+        fieldError = CcdNumberError(comaEdit->text(), expEdit->text(), frames);
     const SiteLocation site = SelectedSite(s);
     if (fieldError.isEmpty())
         fieldError = site.error;
@@ -766,7 +772,7 @@ void CCD::button_click_calc()
     in.tail = tailEdit->text();
     in.pa = paEdit->text();
     in.exptime = expEdit->text();
-    in.frames = framesEdit->text();
+    in.frames = frames;
     in.note = CcdNote(cometAlt, mag.values, commentBox->toPlainText());
     icqcode record = CcdRecord(in);
     const IcqBuild built = record.build_icq();
@@ -791,8 +797,15 @@ void CCD::button_click_calc()
     a.time = time;
     a.band = band;
     a.sunMag = GetSunMag(band) ? GetSunMag(band)->magnitude : 0.0;
-    a.limitKm = std::trunc(s.defaults.value(3).toDouble());
+    bool limitRead = false;
+    a.limitKm = std::trunc(s.defaults.value(3).trimmed().toDouble(&limitRead));
+    if (!limitRead)
+        a.limitKm = std::numeric_limits<double>::quiet_NaN();
     const AfrhoResult af = AfrhoCalc(a);
+    if (!af.ok()) {
+        InfoDialog(1, QStringLiteral("Input error"), af.error);
+        return;
+    }
     if (IncreaseAperture(af.slope))
         InfoDialog(0, QString::fromLatin1(kIncreaseApertureTitle),
             QString::fromLatin1(kIncreaseApertureText));

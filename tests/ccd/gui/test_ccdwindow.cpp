@@ -54,6 +54,7 @@ private slots:
     void processNamesAMissingMagMethod();
     void pickSuggestedThenProcess();
     void bandChangeRereadsTheMeasuredStars();
+    void emptyFramesMeanOneFrame();
 
 private:
     TempWorkDir* work_ = nullptr;
@@ -408,6 +409,9 @@ void TestCcdWindow::aspectRatioRefusalKeepsTheImage()
     shown_->fileAnswers.push_back(testData(kLt));
     w.loadImage();
     QCOMPARE(shown_->titles().last(), QString("Image aspect ratio error"));
+    // The refusal gives both sizes.
+    QCOMPARE(shown_->messages.last().informative,
+        QString("The image is 1024 x 1024 pixels; camera Odd is 2000 x 1000 pixels."));
     QCOMPARE(w.session.image.cols, 100);
     QCOMPARE(*w.session.header.number("CRVAL1"), crval);
     // A camera without a usable resolution: a message, the image kept.
@@ -752,6 +756,44 @@ void TestCcdWindow::bandChangeRereadsTheMeasuredStars()
     QCOMPARE(magnitudes(), (QList<double> { 13.6, 13.3, 14.4 }));
     QCOMPARE(sources(), QStringList { "APASS V mag" });
     QCOMPARE(shown_->messages.size(), 1);
+}
+
+// "Nr. of frames" left empty counts as one frame: "Process obs." goes on to
+// the record instead of stopping at "Exposure number error".
+void TestCcdWindow::emptyFramesMeanOneFrame()
+{
+    ScrollCCD scroll;
+    CCD& w = *scroll.w;
+    openLtFrame(w, *shown_);
+    w.dateEdit->setText("2024/09/15");
+    w.timeEdit->setText("00:10");
+    QVERIFY(w.onDateTime());
+    w.filterCombo->setCurrentIndex(2);
+    RefStar comet;
+    comet.flag = "c";
+    comet.value = 30.0;
+    comet.alt = "40.0";
+    w.session.refstars << comet;
+    for (int i = 0; i < 3; ++i) {
+        RefStar star;
+        star.value = 31.0 + i;
+        star.mag = 13.0 + i;
+        star.alt = "40.0";
+        w.session.refstars << star;
+    }
+    w.comaEdit->setText("1.5");
+    w.framesEdit->clear();
+    QString record;
+    ModalWatch watch([&record](QWidget* modal) {
+        if (auto* out = qobject_cast<ObsOutput*>(modal))
+            record = out->text->toPlainText();
+        RejectDialog(modal);
+    });
+    QTest::mouseClick(w.processButton, Qt::LeftButton);
+    for (const ShownMessage& m : shown_->messages)
+        QVERIFY2(!(m.message + m.informative + m.detailed).contains("Exposure number"),
+            qPrintable(m.message));
+    QVERIFY2(record.startsWith("ICQ Code:"), qPrintable(shown_->titles().join(", ")));
 }
 
 QTEST_MAIN(TestCcdWindow)

@@ -404,6 +404,8 @@ void Analyzer::button_click_analyse()
     QStringList lines;
     for (const FitResult& fit : result.fits)
         lines += FitResultText(fit);
+    // A side that could not be fitted says why, beside the other side's fit.
+    lines += result.unfitted;
     additionalBox->setPlainText(lines.join(u'\n'));
     button_click_refresh();
 }

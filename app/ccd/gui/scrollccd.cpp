@@ -220,6 +220,11 @@ CCD::CCD(QWidget* parent)
     connect(solveButton, &QPushButton::clicked, this, &CCD::button_click_solve);
     connect(clickable(dateEdit), &ClickFilter::clicked, this, [this] { onDateTime(); });
     connect(clickable(timeEdit), &ClickFilter::clicked, this, [this] { onDateTime(); });
+    for (QLineEdit* edit : { dateEdit, timeEdit })
+        connect(edit, &QLineEdit::editingFinished, this, [this] {
+            padDateTime();
+            onDateTime();
+        });
     connect(clickable(limitEdit), &ClickFilter::clicked, this, &CCD::overlay);
     connect(clickable(apertureEdit), &ClickFilter::clicked, this, &CCD::onApertureEdited);
     connect(filterCombo, &QComboBox::activated, this, &CCD::onFilter);
@@ -336,6 +341,16 @@ void CCD::loadImage(bool starImage)
     }
     onDateTime();
     displaySetup();
+}
+
+void CCD::padDateTime()
+{
+    // "2020/7/20" and "9:07" are taken, written as the record needs them;
+    // only when the field is left, never in the middle of typing.
+    if (const QString d = PaddedDateText(dateEdit->text()); d != dateEdit->text())
+        dateEdit->setText(d);
+    if (const QString t = PaddedTimeText(timeEdit->text()); t != timeEdit->text())
+        timeEdit->setText(t);
 }
 
 bool CCD::onDateTime()

@@ -55,6 +55,7 @@ private slots:
     void pickSuggestedThenProcess();
     void bandChangeRereadsTheMeasuredStars();
     void emptyFramesMeanOneFrame();
+    void dateFormsOfThePlannerAreTaken();
 
 private:
     TempWorkDir* work_ = nullptr;
@@ -794,6 +795,22 @@ void TestCcdWindow::emptyFramesMeanOneFrame()
         QVERIFY2(!(m.message + m.informative + m.detailed).contains("Exposure number"),
             qPrintable(m.message));
     QVERIFY2(record.startsWith("ICQ Code:"), qPrintable(shown_->titles().join(", ")));
+}
+
+// "2024/9/15" and "0:10", the forms the planner suggests, are taken when the
+// field is left, and written as the record needs them.
+void TestCcdWindow::dateFormsOfThePlannerAreTaken()
+{
+    ScrollCCD scroll;
+    CCD& w = *scroll.w;
+    openLtFrame(w, *shown_);
+    w.dateEdit->setText("2024/9/15");
+    w.timeEdit->setText("0:10");
+    QVERIFY(!w.onDateTime()); // not while typing
+    QTest::keyClick(w.timeEdit, Qt::Key_Return);
+    QCOMPARE(w.dateEdit->text(), QString("2024/09/15"));
+    QCOMPARE(w.timeEdit->text(), QString("00:10"));
+    QVERIFY(w.dateChecked);
 }
 
 QTEST_MAIN(TestCcdWindow)

@@ -200,8 +200,8 @@ void TestPlanner::failedRefreshSaysWhy()
     QVERIFY(ws.shown.messages.isEmpty());
     QCOMPARE(ws.shown.notices.size(), 1);
     QVERIFY2(ws.shown.notices[0].startsWith(notice), qPrintable(ws.shown.notices[0]));
-    QVERIFY(ws.shown.notices[0].endsWith(
-        oldList ? "; the earlier list is shown" : "; no list yet"));
+    QVERIFY(
+        ws.shown.notices[0].endsWith(oldList ? "; the earlier list is shown" : "; no list yet"));
     QCOMPARE(scroll.w->cobsCombo->count(), oldList ? 1 : 0);
     QCOMPARE(scroll.w->cobsCombo->placeholderText(), placeholder);
     QVERIFY(scroll.w->cobsCombo->toolTip().startsWith(notice.section(": ", 2)));
@@ -261,7 +261,8 @@ void TestPlanner::badFieldKeepsTheTable()
     p->stepsEdit->clear();
     p->ephemButton->click();
     QCOMPARE(ws.shown.messages.last().title, QStringLiteral("Errors were encountered"));
-    QCOMPARE(ws.shown.messages.last().message, QStringLiteral("Fill all required fields!"));
+    QCOMPARE(
+        ws.shown.messages.last().message, QStringLiteral("Fill all required fields! Empty: Steps"));
     QCOMPARE(p->output->toPlainText(), QStringLiteral("earlier table"));
 }
 

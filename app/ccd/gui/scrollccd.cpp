@@ -179,7 +179,8 @@ CCD::CCD(QWidget* parent)
     limitEdit->setToolTip(QStringLiteral("Faintest catalogue magnitude of the stars shown"));
     apertureEdit->setToolTip(QStringLiteral(
         "Aperture radius in pixels, or in thousands of km at the comet followed by kkm (20kkm)"));
-    saturationEdit->setToolTip(QStringLiteral("Saturation level, in the pixel values (counts) of the image"));
+    saturationEdit->setToolTip(
+        QStringLiteral("Saturation level, in the pixel values (counts) of the image"));
     // Room for a saturation level of 12 digits, a point and a sign.
     saturationEdit->setMinimumWidth(
         saturationEdit->fontMetrics().horizontalAdvance(QStringLiteral("-0000.00000000")) + 16);

@@ -203,6 +203,13 @@ AnalysisResult Analysis(const AnalysisRows& rows, const AnalysisSettings& settin
         out.counts << FitCount { static_cast<int>(part.size()), fit ? 0 : distinctLogr(part) };
         if (!fit) {
             printRows(part);
+            out.unfitted << QStringLiteral(
+                "(%1 perihelion not fitted: %2 observations, %3 different "
+                "values of r; a fit needs at least 3 observations with 2 "
+                "different values of r)")
+                                .arg(side == 0 ? QStringLiteral("before") : QStringLiteral("after"))
+                                .arg(part.size())
+                                .arg(distinctLogr(part));
             continue;
         }
         fit->from = side == 0 ? first : 0.0;

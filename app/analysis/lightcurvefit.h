@@ -33,6 +33,11 @@ struct FitCount {
 struct AnalysisResult {
     QList<FitResult> fits; // one, or up to two with perihelion asymmetry
     QList<FitCount> counts; // one per side tried, in order
+    // With perihelion asymmetry, one line for each side that could not be
+    // fitted, in parentheses (a line the formula reader skips):
+    // "(after perihelion not fitted: 2 observations, 2 different values of r;
+    // a fit needs at least 3 observations with 2 different values of r)".
+    QStringList unfitted;
 };
 
 // Fits the rows (magnitudes already m - 5 log10(dist), corrected):
@@ -43,7 +48,8 @@ struct AnalysisResult {
 //  - perihelion asymmetry (settings 4): rows with days <= 0 and days > 0
 //    fitted apart with free slopes; the first result spans from the
 //    smallest days of all rows to 0, the second from 0 to the largest; a
-//    side that cannot be fitted gives no result (console line).
+//    side that cannot be fitted gives no result (console line) and a line of
+//    `unfitted` saying why.
 // The dispersion is the RMS residual in every case. From- and to-day are the
 // smallest and largest days of the rows.
 // With settings 12 on, every observer with at least settings 13 rows on the

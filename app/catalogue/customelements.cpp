@@ -9,7 +9,9 @@
 
 #include <QDate>
 #include <QFile>
+#include <QStringList>
 #include <cmath>
+#include <iterator>
 
 namespace {
 
@@ -112,12 +114,17 @@ std::optional<QString> BuildCustomLine(const CometForm& form, QString* error)
     const QString name = form.fullName.trimmed();
     const QString fields[] = { name, form.perihelion, form.epoch, form.q, form.peri, form.e,
         form.node, form.incl, form.h0, form.n };
-    for (const QString& f : fields) {
-        if (f.trimmed().isEmpty()) {
-            if (error)
-                *error = QStringLiteral("Fill all required fields!");
-            return std::nullopt;
-        }
+    // The labels of the dialog, to name the empty fields.
+    const char* const labels[] = { "Full name", "Perihelion date", "Epoch", "q", "Peri", "e",
+        "Node", "Incl.", "H0", "n (slope)" };
+    QStringList empty;
+    for (int i = 0; i < int(std::size(fields)); ++i)
+        if (fields[i].trimmed().isEmpty())
+            empty << QString::fromLatin1(labels[i]);
+    if (!empty.isEmpty()) {
+        if (error)
+            *error = QStringLiteral("Fill all required fields! Empty: ") + empty.join(u", ");
+        return std::nullopt;
     }
     try {
         if (name.size() > kMaxNameLength)

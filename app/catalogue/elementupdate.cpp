@@ -1,6 +1,8 @@
 #include "catalogue/elementupdate.h"
 
+#include "common/dialogs.h"
 #include "common/http.h"
+#include "common/servicefailure.h"
 #include "common/services.h"
 #include "common/textfile.h"
 
@@ -45,6 +47,18 @@ bool looksLikeMarkup(const QByteArray& body)
     return start == "<";
 }
 
+// Why a finished update did not replace the list, for the status bar.
+QString updateFailure(const HttpReply& reply, const QString& base)
+{
+    const QString service = QStringLiteral("Minor Planet Center");
+    if (!reply.ok())
+        return FailureSentence(FailureOf(reply, service, base));
+    if (reply.body.size() <= minListSize)
+        return FailureSentence(InvalidAnswer(service, base,
+            QStringLiteral("%1 bytes, too short for the element list").arg(reply.body.size())));
+    return QStringLiteral("%1 could not be written").arg(QString::fromLatin1(elementsFile));
+}
+
 } // namespace
 
 void CometUpdate()
@@ -69,6 +83,8 @@ void CometUpdate()
     }
     console("ERROR: orbit elements update failed");
     ReportTimeout(reply, services.mpc);
+    dialogs().notice(QStringLiteral("elements"),
+        QStringLiteral("Comet elements not updated: ") + updateFailure(reply, services.mpc));
 }
 
 bool UseShippedElements(const QString& shippedList)

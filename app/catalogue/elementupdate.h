@@ -32,3 +32,6 @@ QString ShippedElementsEpoch();
 // The file is replaced only by a complete, non-empty answer that is not a
 // markup page; returns true when it was. A time-out is reported.
 bool DownloadCometData();
+
+// A failed element update is said in the status bar (Dialogs::notice, topic
+// "elements"): "Comet elements not updated: " and why (FailureSentence).

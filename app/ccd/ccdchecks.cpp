@@ -50,3 +50,8 @@ QString CcdNumberError(const QString& coma, const QString& exptime, const QStrin
             .arg(frames);
     return {};
 }
+
+QString FramesText(const QString& typed)
+{
+    return typed.trimmed().isEmpty() ? QStringLiteral("1") : typed;
+}

@@ -21,3 +21,7 @@ CheckVerdict showdialogCCD(int cometRecords, int starRecords, const QString& ape
 // field that fails, or an empty text. (Tail and position angle are checked
 // with the visual fields.)
 QString CcdNumberError(const QString& coma, const QString& exptime, const QString& frames);
+
+// The "Nr. of frames" text the checks and the record use: an empty (or
+// blank) field means one frame, "1"; any other text as typed.
+QString FramesText(const QString& typed);

@@ -387,9 +387,13 @@ CcdSession::CometOutcome CcdSession::measureComet(int R, bool centroid, bool acf
     const std::optional<PixelScales>& scales)
 {
     CometOutcome out;
-    afrho.clear();
-    if (!cometClick)
+    if (!cometClick) {
+        // Nothing to measure: the growth curve measured before stays.
+        out.message = { 1, QStringLiteral("Input error"),
+            QStringLiteral("Comet position: right-click the comet on the image first.") };
         return out;
+    }
+    afrho.clear();
     CometMeasureInput in;
     in.x = cometClick->x;
     in.y = cometClick->y;

@@ -148,7 +148,9 @@ public:
     // The comet measurement at the remembered click. On success the comet
     // record (altitude `cometAlt` degrees) replaces the first earlier one and
     // `comaText` holds the coma diameter for the field (with the camera's
-    // scales). The growth curve holds what was measured.
+    // scales). The growth curve holds what was measured. Without a
+    // remembered click nothing is measured: an "Input error" naming the
+    // comet position, the curve kept.
     struct CometOutcome {
         SessionMessage message;
         std::optional<QString> comaText;

@@ -31,6 +31,14 @@ Dialogs* installed = nullptr;
 
 }  // namespace
 
+void Dialogs::notice(const QString& topic, const QString& text)
+{
+    if (text.isEmpty())
+        return;
+    std::printf("%s: %s\n", qUtf8Printable(topic), qUtf8Printable(text));
+    std::fflush(stdout);
+}
+
 Dialogs& dialogs()
 {
     return installed ? *installed : consoleDialogs;

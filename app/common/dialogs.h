@@ -1,5 +1,6 @@
 // The one seam through which every modal message box, input dialog, file
-// dialog and progress indication of the program passes.
+// dialog and progress indication of the program passes, and the status-bar
+// notices of work running in the background.
 //
 // The program installs the Qt implementation at start-up; tests install a
 // scripted one that records what was shown and answers without blocking.
@@ -43,6 +44,12 @@ public:
     // A modal busy indication while a blocking operation (a download) runs.
     virtual void progressBegin(const QString& label) { (void)label; }
     virtual void progressEnd() {}
+    // A notice of background work the user did not start (the element
+    // update at start-up, the refresh of the recent observations): shown
+    // without a modal box, in the main window's status bar, until the same
+    // `topic` gives another text; an empty text withdraws it. The console
+    // fall-back prints it.
+    virtual void notice(const QString& topic, const QString& text);
 };
 
 // The installed implementation (a console fall-back when none is installed).

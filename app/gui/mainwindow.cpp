@@ -55,7 +55,8 @@ MainWindow::MainWindow(std::function<QString()> dataCheck, QWidget* parent)
     }
 
     setLocationStatus();
-    setGeometry(100, 100, 880, 620);
+    placeWindow();
+    connect(qApp, &QCoreApplication::aboutToQuit, this, &MainWindow::savePlacement);
     setTitle();
 }
 

@@ -74,6 +74,11 @@ public:
     void showGuide();
     void showAboutus();
     void AddCometfunc();
+    // Opens at the saved size and position (window.dat), or at the default
+    // size that shows every workspace whole.
+    void placeWindow();
+    // Keeps the size and position for the next start (window.dat).
+    void savePlacement();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -5,6 +5,7 @@
 #include "ephemeris/inputerror.h"
 #include "orbcore/orbcore.h"
 
+#include <QDate>
 #include <Eigen/Dense>
 #include <cmath>
 #include <limits>
@@ -46,9 +47,28 @@ AfrhoResult AfrhoCalc(const AfrhoInput& in)
     double jd = std::numeric_limits<double>::quiet_NaN();
     try {
         const DateHour dh = readDateHour(in.date, in.time);
-        jd = RoundHalfAway(orbcore::jday(dh.year, dh.month, dh.day, dh.hour), 5);
-    } catch (const InputError&) {
-        // the window checks the date and time before; a row then shows nan
+        // A date of the calendar and an hour of the day, or no date at all.
+        const bool whole = dh.year == std::trunc(dh.year) && dh.month == std::trunc(dh.month)
+            && dh.day == std::trunc(dh.day);
+        if (whole && QDate(int(dh.year), int(dh.month), int(dh.day)).isValid() && dh.hour >= 0.0
+            && dh.hour < 24.0)
+            jd = RoundHalfAway(orbcore::jday(dh.year, dh.month, dh.day, dh.hour), 5);
+    } catch (const InputError& e) {
+        out.error = QStringLiteral("Date YYYY/MM/DD \"%1\" or Time HH:MM (UT) \"%2\" cannot be "
+                                   "read: %3")
+                        .arg(in.date, in.time, e.message());
+        return out;
+    }
+    if (!std::isfinite(jd)) {
+        out.error
+            = QStringLiteral("Date YYYY/MM/DD \"%1\" or Time HH:MM (UT) \"%2\" cannot be read.")
+                  .arg(in.date, in.time);
+        return out;
+    }
+    if (!(in.limitKm > 0.0) || !std::isfinite(in.limitKm)) {
+        out.error = QStringLiteral("Afrho max radius (km) must be a number above 0 "
+                                   "(Configuration > Settings > CCD Defaults).");
+        return out;
     }
     for (const auto& [k, point] : in.curve) {
         const double rho = std::tan(k * in.pixelDeg * M_PI / 180.0) * in.delta * kAuKm;

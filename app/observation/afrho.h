@@ -42,6 +42,10 @@ struct AfrhoResult {
     QList<double> afrho; // 6: their Afrho, cm
     QList<AfrhoRow> rows; // rows below the limit; none for band C
     double slope = 0.0; // d mag / d log10 rho of the fit at the largest radius
+    // Why nothing was computed (the date or time cannot be read, the Afrho
+    // limit is not a number above 0), naming the field; empty otherwise.
+    QString error;
+    bool ok() const { return error.isEmpty(); }
 };
 
 struct AfrhoInput {
@@ -68,7 +72,9 @@ struct AfrhoInput {
 // error the mean distance to the values at m -/+ sigma/2. The magnitudes
 // are fitted as a polynomial in log10 rho by least squares, of degree 2
 // (1 with two radii, 0 with one); the slope is its derivative at the
-// largest radius.
+// largest radius. A date or time that cannot be read, or a limit that is not
+// a number above 0, gives no lists and `error` naming the field (never rows
+// with a date of "nan", or no rows without a word).
 AfrhoResult AfrhoCalc(const AfrhoInput& in);
 
 // The completeness check after AfrhoCalc: a slope below -0.15 means the

@@ -4,6 +4,7 @@
 #include "catalogue/comet.h"
 #include "catalogue/designation.h"
 #include "common/dialogs.h"
+#include "common/servicefailure.h"
 #include "ephemeris/datetext.h"
 #include "ephemeris/ephem.h"
 #include "records/icqcode.h"
@@ -212,14 +213,19 @@ CobsRun RunCobsComparison(const QString& destig, const QString& output)
     run.plot.start = ownDate->addDays(-30);
     run.plot.end = ownDate->addDays(30);
     const QString format = QStringLiteral("yyyy/MM/dd");
-    const QStringList lines
-        = loadcobscomet(destig, run.plot.start.toString(format), run.plot.end.toString(format));
+    ServiceFailure failure;
+    const QStringList lines = loadcobscomet(
+        destig, run.plot.start.toString(format), run.plot.end.toString(format), &failure);
+    // Without the list there is nothing to compare with: no plot is opened.
+    if (ReportFailure(failure))
+        return run;
     run.plot.comparison = CompareObs(output, lines, destig);
     if (!run.plot.comparison.ok()) {
         InfoDialog(1, QStringLiteral("Elements not found"), run.plot.comparison.error);
         return run;
     }
-    run.plot.label = CurveLabel(run.plot.comparison.h0, run.plot.comparison.n);
+    if (std::isfinite(run.plot.comparison.h0))
+        run.plot.label = CurveLabel(run.plot.comparison.h0, run.plot.comparison.n);
     run.ok = true;
     return run;
 }

@@ -66,7 +66,7 @@ QString FigureName(const QString& title);
 // Everything the comparison dialog shows, and the download it needs.
 struct CobsPlot {
     CobsComparison comparison;
-    QString label; // CurveLabel
+    QString label; // CurveLabel; empty when nothing was fitted (H0 not a number)
     QDateTime start; // own date - 30 days
     QDateTime end; // own date + 30 days
 };
@@ -75,8 +75,9 @@ struct CobsPlot {
 // (loadcometid, which shows its own message) finds no element line or when
 // the own record cannot be read (the message then shows "Input error");
 // otherwise the COBS list from start to end (YYYY/MM/DD) downloaded with
-// loadcobscomet and compared. A comparison without an element set for the
-// date shows "Elements not found" and gives nothing.
+// loadcobscomet and compared. A failed download is reported (ReportFailure)
+// and gives nothing. A comparison without an element set for the date shows
+// "Elements not found" and gives nothing.
 struct CobsRun {
     bool ok = false;
     CobsPlot plot;

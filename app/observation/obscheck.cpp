@@ -5,6 +5,7 @@
 #include "observation/reduction.h"
 
 #include <QDate>
+#include <QRegularExpression>
 #include <QTime>
 #include <algorithm>
 #include <cmath>
@@ -117,6 +118,26 @@ bool DateTimeCheck(const QString& comet, const QString& date, const QString& tim
     // Only digits are left: a real date and time of day.
     return QDate(d[0].toInt(), d[1].toInt(), d[2].toInt()).isValid()
         && QTime::isValid(t[0].toInt(), t[1].toInt(), 0);
+}
+
+QString PaddedDateText(const QString& date)
+{
+    static const QRegularExpression form(
+        QStringLiteral("^\\s*([0-9]{4})/([0-9]{1,2})/([0-9]{1,2})\\s*$"));
+    const QRegularExpressionMatch m = form.match(date);
+    if (!m.hasMatch())
+        return date;
+    return m.captured(1) + u'/' + m.captured(2).rightJustified(2, u'0') + u'/'
+        + m.captured(3).rightJustified(2, u'0');
+}
+
+QString PaddedTimeText(const QString& time)
+{
+    static const QRegularExpression form(QStringLiteral("^\\s*([0-9]{1,2}):([0-9]{2})\\s*$"));
+    const QRegularExpressionMatch m = form.match(time);
+    if (!m.hasMatch())
+        return time;
+    return m.captured(1).rightJustified(2, u'0') + u':' + m.captured(2);
 }
 
 QString ObsFieldError(const QString& coma, const QString& tail, const QString& pa)

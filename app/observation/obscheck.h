@@ -33,6 +33,14 @@ CheckVerdict showdialogOut(double cometalt, double cometmag, double moonalt, dou
 // a real date and time (no 2024/02/30, no 24:00 or 21:60).
 bool DateTimeCheck(const QString& comet, const QString& date, const QString& time);
 
+// The date and time forms every window accepts, written as the record
+// needs them: a 4-digit year with a month and day of one or two digits
+// ("2020/7/20" -> "2020/07/20", blanks around removed) and an hour of one or
+// two digits ("9:07" -> "09:07"). Any other text is returned as it is, for
+// DateTimeCheck to refuse.
+QString PaddedDateText(const QString& date);
+QString PaddedTimeText(const QString& time);
+
 // The coma, tail and position-angle field texts of an observation: the coma
 // a number of 0 or more, the tail (when not empty) a degree text of 0 or more
 // (degconvert forms), the position angle (when the tail is not empty) a

@@ -46,11 +46,16 @@ std::optional<int> whole(const QString& text)
 PlannerInput ReadPlannerFields(const PlannerFields& f, PlannerAction action)
 {
     const bool table = action != PlannerAction::Diagram;
-    if (f.start.trimmed().isEmpty()
-        || (action == PlannerAction::Ephemeris
-            && (f.interval.trimmed().isEmpty() || f.steps.trimmed().isEmpty())))
-        return refused(
-            QStringLiteral("Errors were encountered"), QStringLiteral("Fill all required fields!"));
+    QStringList empty;
+    if (f.start.trimmed().isEmpty())
+        empty << QStringLiteral("Start date");
+    if (action == PlannerAction::Ephemeris && f.interval.trimmed().isEmpty())
+        empty << QStringLiteral("Interval (days)");
+    if (action == PlannerAction::Ephemeris && f.steps.trimmed().isEmpty())
+        empty << QStringLiteral("Steps");
+    if (!empty.isEmpty())
+        return refused(QStringLiteral("Errors were encountered"),
+            QStringLiteral("Fill all required fields! Empty: ") + empty.join(QStringLiteral(", ")));
 
     PlannerInput in;
     try {

@@ -5,6 +5,7 @@
 #include "common/dialogs.h"
 #include "common/http.h"
 #include "common/numtext.h"
+#include "common/servicefailure.h"
 #include "common/services.h"
 #include "common/textfile.h"
 #include "ephemeris/inputerror.h"
@@ -12,6 +13,7 @@
 #include "records/mpcpage.h"
 #include "records/obsfiles.h"
 
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QSet>
 #include <QUrl>
@@ -32,8 +34,9 @@ QString encoded(const QString& value, const QByteArray& keep = {})
 }
 
 struct Fetched {
-    bool ok = false;
+    ServiceFailure failure;
     QString text;
+    bool ok() const { return !failure.failed(); }
 };
 
 // One GET; a time-out is reported naming the service's base address.
@@ -43,9 +46,16 @@ Fetched fetch(const QString& address, const QString& service, const QString& bas
     if (reply.error == HttpReply::Error::Timeout)
         InfoDialog(1, QStringLiteral("Connection timed out"),
             QStringLiteral("Connection timed out to ") + base);
-    if (!reply.ok())
-        return {};
-    return { true, QString::fromUtf8(reply.body) };
+    Fetched out { FailureOf(reply, service, base), {} };
+    if (reply.ok())
+        out.text = QString::fromUtf8(reply.body);
+    return out;
+}
+
+void handBack(ServiceFailure* to, const ServiceFailure& failure)
+{
+    if (to)
+        *to = failure;
 }
 
 // The observation lines of a COBS answer, each with its line break.
@@ -72,14 +82,16 @@ QString CobsListAddress(
     return address;
 }
 
-QStringList loadcobscomet(
-    const QString& designation, const QString& fromDate, const QString& toDate)
+QStringList loadcobscomet(const QString& designation, const QString& fromDate,
+    const QString& toDate, ServiceFailure* failure)
 {
+    handBack(failure, {});
     const Services services = LoadServices();
     const QString address = CobsListAddress(services.cobs, designation, fromDate, toDate);
     const Fetched first = fetch(address, QStringLiteral("COBS"), services.cobs);
-    if (!first.ok) {
+    if (!first.ok()) {
         std::printf("URL failed %s\n", qUtf8Printable(address));
+        handBack(failure, first.failure);
         return {};
     }
     QStringList lines = keptLines(first.text);
@@ -88,8 +100,9 @@ QStringList loadcobscomet(
     for (int page = 2; page <= kCobsLastPage; ++page) {
         const QString pageAddress = address + QStringLiteral("&page=") + QString::number(page);
         const Fetched next = fetch(pageAddress, QStringLiteral("COBS"), services.cobs);
-        if (!next.ok) {
+        if (!next.ok()) {
             std::printf("URL failed %s\n", qUtf8Printable(pageAddress));
+            handBack(failure, next.failure);
             break;
         }
         const QStringList more = keptLines(next.text);
@@ -107,14 +120,17 @@ QString RecentFromDate(const QDateTime& now)
         + QString::number(from.day()) + QStringLiteral("%2000:00");
 }
 
-bool updatecobs(const QDateTime& now)
+bool updatecobs(const QDateTime& now, ServiceFailure* failure)
 {
+    handBack(failure, {});
     const Services services = LoadServices();
     const QString address = services.cobs
         + QStringLiteral("/api/obs_list.api?format=icq&from_date=") + RecentFromDate(now);
     const Fetched answer = fetch(address, QStringLiteral("COBS"), services.cobs);
-    if (!answer.ok)
+    if (!answer.ok()) {
+        handBack(failure, answer.failure);
         return false;
+    }
     static const QRegularExpression dateForm(QStringLiteral("^\\d{4}/\\d\\d/\\d\\d\\.\\d\\d$"));
     QString text;
     for (const QString& line : SplitLines(answer.text)) {
@@ -133,6 +149,28 @@ bool updatecobs(const QDateTime& now)
         return false;
     }
     return true;
+}
+
+bool RefreshRecentObservations(const QDateTime& now, ServiceFailure* failed)
+{
+    ServiceFailure failure;
+    const bool refreshed = updatecobs(now, &failure);
+    handBack(failed, failure);
+    const QString topic = QStringLiteral("recent observations");
+    if (failure.failed()) {
+        const bool kept = QFileInfo::exists(QString::fromLatin1(kRecentCobsPath));
+        dialogs().notice(topic,
+            QStringLiteral("Recent COBS observations not refreshed: ") + FailureSentence(failure)
+                + (kept ? QStringLiteral("; the earlier list is shown")
+                        : QStringLiteral("; no list yet")));
+    } else if (refreshed) {
+        dialogs().notice(topic, QString());
+    } else {
+        dialogs().notice(topic,
+            QStringLiteral("Recent COBS observations not refreshed: %1 could not be written")
+                .arg(QString::fromLatin1(kRecentCobsPath)));
+    }
+    return refreshed;
 }
 
 QStringList loadcobsfilecom()
@@ -165,7 +203,8 @@ MpcObservations loadmpccomet(const QString& designation, const comet& entry)
     const Services services = LoadServices();
     const Fetched page
         = fetch(MpcObjectAddress(services.mpc, designation), QStringLiteral("MPC"), services.mpc);
-    if (!page.ok)
+    out.failure = page.failure;
+    if (!page.ok())
         return out;
     const MpcScan scan = ScanMpcPage(page.text);
     if (!scan.error.isEmpty())

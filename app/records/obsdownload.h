@@ -4,8 +4,11 @@
 //
 // Every request goes through HttpGet with the services file's time-out. A
 // time-out shows "Connection timed out" naming the service's base address;
-// other failures are silent and yield no lines from that request.
+// every failure yields no lines from that request and is handed back as a
+// ServiceFailure for the caller to report.
 #pragma once
+
+#include "common/servicefailure.h"
 
 #include <QDateTime>
 #include <QString>
@@ -19,8 +22,10 @@ inline const char* kRecentCobsPath = "./config-files/comet-cobs.txt";
 // 29-32 hold a number, each with its line break. Optional from- and to-dates
 // (YYYY/MM/DD) restrict the window. A first answer of more than 2300 lines
 // is followed by pages 2 to 9 until a page yields nothing or fails.
-QStringList loadcobscomet(
-    const QString& designation, const QString& fromDate = {}, const QString& toDate = {});
+// `failure` (when given) receives the failure of the first request or of the
+// page that ended the paging; Kind::None when every request was answered.
+QStringList loadcobscomet(const QString& designation, const QString& fromDate = {},
+    const QString& toDate = {}, ServiceFailure* failure = nullptr);
 
 // The query of the list above without its page key: the COBS base address,
 // "/api/obs_list.api?format=icq&des=" and the designation, plus the dates
@@ -32,8 +37,19 @@ QString CobsListAddress(const QString& base, const QString& designation, const Q
 // Rewrites the recent-observations file from the COBS observations since
 // `now` (local time) minus 30 days: "designation,YYYY/MM/DD.dd,magnitude" a
 // line. Returns false, leaving the file as it was, when the request failed or
-// the file could not be written.
-bool updatecobs(const QDateTime& now = QDateTime::currentDateTime());
+// the file could not be written; `failure` (when given) receives the
+// request's failure (Kind::None when it was answered).
+bool updatecobs(
+    const QDateTime& now = QDateTime::currentDateTime(), ServiceFailure* failure = nullptr);
+
+// updatecobs as a background refresh (opening the planner or the analyzer):
+// a failure is said in the status bar (Dialogs::notice, topic "recent
+// observations": "Recent COBS observations not refreshed: " and why) and the
+// file stays as it was; a refresh that succeeds withdraws that notice.
+// Returns what updatecobs returned; `failure` (when given) receives the
+// request's failure.
+bool RefreshRecentObservations(
+    const QDateTime& now = QDateTime::currentDateTime(), ServiceFailure* failure = nullptr);
 
 // The from-date of the recent-observations query: `now` minus 30 days as
 // year-month-day without leading zeros followed by "%2000:00"
@@ -47,6 +63,7 @@ QStringList loadcobsfilecom();
 struct MpcObservations {
     QStringList years; // perihelion years of the observations, first appearance order
     QStringList lines; // record lines, without line breaks
+    ServiceFailure failure; // why the page could not be read; Kind::None when it was
 };
 
 // The magnitude observations of a comet's MPC object page as record lines

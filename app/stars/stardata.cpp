@@ -203,6 +203,7 @@ StarSelection StarData(
             ? StarSelection::Failure::Timeout
             : StarSelection::Failure::Network;
         out.error = answer.error;
+        out.service = answer.service;
         return out;
     }
     VizierStars(answer.lines, *info, *projection, *geometry, limit, out);
@@ -247,7 +248,7 @@ QStringList LocalTycChartLines(const std::vector<QByteArray>& records)
 
 ChartRows readUCAC(double ra, double de, double field, const QStringList& mapparam)
 {
-    ChartRows out { {}, mapparam, {} };
+    ChartRows out { {}, mapparam, {}, {} };
     const QString local = localApassDir();
     if (!local.isEmpty()) {
         std::vector<QByteArray> records;
@@ -258,11 +259,15 @@ ChartRows readUCAC(double ra, double de, double field, const QStringList& mappar
         return out;
     }
     const VizierAnswer apass = VizierGet(VizierUrl(ChartApassQuery(ra, de, field)));
-    if (apass.failure != VizierAnswer::Failure::None)
+    if (apass.failure != VizierAnswer::Failure::None) {
+        out.failure = apass.service;
         return out;
+    }
     const VizierAnswer ucac = VizierGet(VizierUrl(ChartUcacQuery(ra, de, field)));
-    if (ucac.failure != VizierAnswer::Failure::None)
+    if (ucac.failure != VizierAnswer::Failure::None) {
+        out.failure = ucac.service;
         return out;
+    }
     say("URL response read");
     out.rows = apass.lines;
     out.ucacRows = ucac.lines;
@@ -271,7 +276,7 @@ ChartRows readUCAC(double ra, double de, double field, const QStringList& mappar
 
 ChartRows readTYC(double ra, double de, double field, const QStringList& mapparam)
 {
-    ChartRows out { {}, mapparam, {} };
+    ChartRows out { {}, mapparam, {}, {} };
     if (catCheck(QString::fromLatin1(kTycho2Dir))) {
         say("Local OLVEK TYC2 detected");
         std::vector<QByteArray> records;
@@ -283,8 +288,10 @@ ChartRows readTYC(double ra, double de, double field, const QStringList& mappara
     }
     // The HTTP client writes the request address to the console.
     const VizierAnswer answer = VizierGet(VizierUrl(ChartTycQuery(ra, de, field)));
-    if (answer.failure != VizierAnswer::Failure::None)
+    if (answer.failure != VizierAnswer::Failure::None) {
+        out.failure = answer.service;
         return out;
+    }
     say("URL response read");
     out.rows = answer.lines;
     return out;

@@ -65,6 +65,7 @@ struct ChartRows {
     QStringList rows; // APASS (readUCAC) or Tycho-2 (readTYC) lines
     QStringList mapparam; // the chart parameters as given
     QStringList ucacRows; // UCAC4 lines (readUCAC online only)
+    ServiceFailure failure; // a failed request (no rows then); Kind::None otherwise
 };
 
 // APASS lines (and UCAC4 lines online) of the box `field` degrees wide

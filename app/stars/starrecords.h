@@ -3,6 +3,8 @@
 // the magnitude-source table.
 #pragma once
 
+#include "common/servicefailure.h"
+
 #include <QList>
 #include <QPointF>
 #include <QString>
@@ -31,6 +33,7 @@ struct StarSelection {
     QList<QPointF> blue, yellow, red, nocolour;
     Failure failure = Failure::None;
     QString error; // reason for the failure, for the console or a message
+    ServiceFailure service; // Network or Timeout: the failed request, for the user
 };
 
 // Appends the star and its position to the colour group of its B-V.

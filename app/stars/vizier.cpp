@@ -114,6 +114,7 @@ VizierAnswer VizierGet(const QUrl& url)
         return answer;
     }
     answer.error = reply.errorText;
+    answer.service = FailureOf(reply, QStringLiteral("VizieR"), LoadServices().vizier);
     if (reply.error == HttpReply::Error::Timeout) {
         answer.failure = VizierAnswer::Failure::Timeout;
         InfoDialog(1, QStringLiteral("Connection timed out"),

@@ -2,6 +2,8 @@
 // /viz-bin/asu-txt) and the fixed-column reader of its answers.
 #pragma once
 
+#include "common/servicefailure.h"
+
 #include <QString>
 #include <QStringList>
 #include <QUrl>
@@ -44,10 +46,11 @@ struct VizierAnswer {
     Failure failure = Failure::None;
     QString error;
     QStringList lines;
+    ServiceFailure service; // the failure for the user ("VizieR", its address)
 };
 
 // GET of `url` through the program's HTTP client. A time-out shows the
 // critical message "Connection timed out" / "Connection timed out to " +
-// the service's address; other failures are silent (and reported in the
-// result).
+// the service's address; other failures are handed back in the result for
+// the caller to report.
 VizierAnswer VizierGet(const QUrl& url);

@@ -122,6 +122,14 @@ TEST(Fit, AsymmetryFitsBothSidesWithFreeSlopes)
     ASSERT_EQ(oneSide.fits.size(), 1);
     EXPECT_EQ(oneSide.fits[0].from, 0);
     EXPECT_EQ(oneSide.counts[0].rows, 2);
+    // ... and says why, in a line the formula reader skips.
+    EXPECT_EQ(oneSide.unfitted,
+        QStringList { "(before perihelion not fitted: 2 observations, 2 different values of r; "
+                      "a fit needs at least 3 observations with 2 different values of r)" });
+    EXPECT_TRUE(got.unfitted.isEmpty());
+    QStringList bad;
+    EXPECT_TRUE(AdditionalFormulas(oneSide.unfitted.join(u'\n'), &bad).isEmpty());
+    EXPECT_TRUE(bad.isEmpty());
 }
 
 // Two observers a constant -0.5 and +0.5 mag off a true curve H0 6, n 4,

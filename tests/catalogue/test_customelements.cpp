@@ -59,13 +59,18 @@ TEST(BuildCustomLine, EmptyFieldBlocksSaving)
     QString CometForm::*fields[] = { &CometForm::fullName, &CometForm::perihelion,
         &CometForm::epoch, &CometForm::q, &CometForm::peri, &CometForm::e, &CometForm::node,
         &CometForm::incl, &CometForm::h0, &CometForm::n };
-    for (auto field : fields) {
+    // The message names the empty field by its label.
+    const char* labels[] = { "Full name", "Perihelion date", "Epoch", "q", "Peri", "e", "Node",
+        "Incl.", "H0", "n (slope)" };
+    for (int i = 0; i < int(std::size(fields)); ++i) {
         for (const QString& blank : { QString(), QStringLiteral("   ") }) {
             CometForm f = isonForm();
-            f.*field = blank;
+            f.*fields[i] = blank;
             QString error;
             EXPECT_FALSE(BuildCustomLine(f, &error));
-            EXPECT_EQ(error, QStringLiteral("Fill all required fields!"));
+            EXPECT_EQ(error,
+                QStringLiteral("Fill all required fields! Empty: ")
+                    + QString::fromLatin1(labels[i]));
         }
     }
 }

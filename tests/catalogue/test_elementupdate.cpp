@@ -202,6 +202,35 @@ TEST(CometUpdate, WithoutNetworkCreatesNothingAndShowsNothing)
     EXPECT_NE(console.find("ERROR: orbit elements update failed\n"), std::string::npos);
 }
 
+// The failure reaches the status bar (not a message box) with the service,
+// its address and the HTTP client's reason.
+TEST(CometUpdate, FailureIsNoticedWithItsReason)
+{
+    TempWorkDir work;
+    ScriptedDialogs shown;
+    FakeServer server;
+    PointServicesAt(server, 1);
+    const QString mpc = QStringLiteral("Minor Planet Center");
+    server.serveStatus(listPath, 404);
+    CometUpdate();
+    server.serve(listPath, listOfSize(1000));
+    CometUpdate();
+    PointServicesAtNothing(1);
+    CometUpdate();
+    EXPECT_TRUE(shown.messages.isEmpty());
+    ASSERT_EQ(shown.notices.size(), 3);
+    const QString head = QStringLiteral("elements: Comet elements not updated: ");
+    EXPECT_EQ(shown.notices[0],
+        head + mpc + QStringLiteral(" answered with an error (") + server.baseUrl()
+            + QStringLiteral("): HTTP status 404"));
+    EXPECT_EQ(shown.notices[1],
+        head + mpc + QStringLiteral(" sent an answer that cannot be used (") + server.baseUrl()
+            + QStringLiteral("): 1000 bytes, too short for the element list"));
+    EXPECT_TRUE(shown.notices[2].startsWith(
+        head + mpc + QStringLiteral(" could not be reached (http://127.0.0.1:")));
+    EXPECT_TRUE(shown.notices[2].contains(QStringLiteral("refused"), Qt::CaseInsensitive));
+}
+
 TEST(CometUpdate, WithoutNetworkKeepsTheOldListAndItsTime)
 {
     TempWorkDir work;

@@ -393,6 +393,23 @@ TEST(CcdSession, CometApertureRedrawDropsTheCometRecord)
     EXPECT_FALSE(s.afrho.empty());
 }
 
+// No remembered comet click: no success is reported and the curve measured
+// before stays.
+TEST(CcdSession, CometMeasureWithoutAClickIsRefused)
+{
+    CcdSession s = session();
+    s.afrho[3] = {};
+    const auto scales = CameraPixelScales("9", "9", "1000", 1);
+    const auto out
+        = s.measureComet(12, true, true, 1e9, AcfSettings {}, 34.5, "APASS V mag", scales);
+    EXPECT_FALSE(out.ok());
+    EXPECT_EQ(out.message.title, "Input error");
+    EXPECT_EQ(out.message.type, 1);
+    EXPECT_TRUE(out.message.text.startsWith("Comet position")) << out.message.text.toStdString();
+    EXPECT_EQ(s.afrho.size(), 1u);
+    EXPECT_TRUE(s.refstars.isEmpty());
+}
+
 TEST(CcdSession, StarDialogKeepsPositionAndIdentityByRow)
 {
     CcdSession s = session();

@@ -250,6 +250,37 @@ TEST(AfrhoCalc, ErrorFromTheDeviation)
         out.rows[0].error, (a * (std::pow(2.512, 0.1) - std::pow(2.512, -0.1))) / 2, 1e-9 * a);
 }
 
+// A date that cannot be read, or a limit that is no number, gives no lists
+// and an error naming the field: never rows with a date of "nan" or no rows
+// without a word.
+TEST(AfrhoCalc, UnreadableInputsAreNamed)
+{
+    const struct {
+        const char* name;
+        QString date, time;
+        double limit;
+        const char* field;
+    } rows[] = {
+        { "date_of_words", "yesterday", "21:30", 60000, "Date YYYY/MM/DD" },
+        { "month_13", "2024/13/05", "21:30", 60000, "Date YYYY/MM/DD" },
+        { "time_of_words", "2024/03/05", "late", 60000, "Time HH:MM (UT)" },
+        { "limit_not_a_number", "2024/03/05", "21:30", std::nan(""), "Afrho max radius (km)" },
+        { "limit_zero", "2024/03/05", "21:30", 0.0, "Afrho max radius (km)" },
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        AfrhoInput in = oneRadius(10000, 12.0, "R", GetSunMag("R")->magnitude);
+        in.date = row.date;
+        in.time = row.time;
+        in.limitKm = row.limit;
+        const AfrhoResult out = AfrhoCalc(in);
+        EXPECT_FALSE(out.ok());
+        EXPECT_TRUE(out.error.contains(QString::fromLatin1(row.field))) << out.error.toStdString();
+        EXPECT_TRUE(out.rows.isEmpty());
+        EXPECT_TRUE(out.radiusKm.isEmpty());
+    }
+}
+
 TEST(AfrhoCalc, LimitAndBandC)
 {
     struct Row {
@@ -449,6 +480,17 @@ TEST(CcdNumberError, NamesTheField)
             EXPECT_TRUE(e.isEmpty()) << e.toStdString();
         }
     }
+}
+
+// An empty "Nr. of frames" is one frame, not an "Exposure number error".
+TEST(FramesText, EmptyMeansOneFrame)
+{
+    EXPECT_EQ(FramesText(""), "1");
+    EXPECT_EQ(FramesText("  "), "1");
+    EXPECT_EQ(FramesText("3"), "3");
+    EXPECT_EQ(FramesText("2.5"), "2.5"); // refused by CcdNumberError, named
+    EXPECT_EQ(showdialogCCD(1, 3, "5", "", "", "100", FramesText("")).count, 0);
+    EXPECT_TRUE(CcdNumberError("1.5", "120", FramesText("")).isEmpty());
 }
 
 TEST(CcdNote, AltitudeValuesAndComment)

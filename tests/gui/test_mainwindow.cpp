@@ -5,6 +5,7 @@
 #include "config/gui/tabdialog.h"
 #include "gui/icons.h"
 #include "gui/mainwindow.h"
+#include "shell/windowplacement.h"
 #include "support/fakeserver.h"
 #include "support/modalwatch.h"
 #include "support/scripteddialogs.h"
@@ -21,6 +22,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScreen>
 #include <QScrollBar>
 #include <QToolBar>
 #include <QtTest>
@@ -76,8 +78,11 @@ private slots:
     void settingsKeepsTheSelectionByName();
     void startRestoresTheSelectionByName();
     void damagedConfigurationIsReported();
+    void failedElementUpdateIsSaidInTheStatusBar();
     void fileRecordNamedNakedEyeStaysInTheDialog();
     void workspaceFollowsResize();
+    void everyWorkspaceWholeAtTheDefaultSize();
+    void placementKeptForTheNextStart();
     void workspaceIsReplaced();
     void iconsFallBackToResources();
     void aboutBoxAndAddComet();
@@ -117,7 +122,10 @@ void TestMainWindow::firstStartInEmptyDirectory()
     QCOMPARE(
         constructed.windowTitle(), QString("OLVEK - v0.77 beta - first name second name (ICQxx)"));
     QCOMPARE(constructed.statusText(), QString());
-    QCOMPARE(constructed.geometry().size(), QSize(880, 620));
+    // No saved placement: the default size, centred on the screen.
+    const WindowPlacement placed
+        = PlaceWindow(std::nullopt, QGuiApplication::primaryScreen()->availableGeometry());
+    QCOMPARE(constructed.size(), placed.size);
 }
 
 void TestMainWindow::onlyNakedEyeAsksForTelescope()
@@ -214,7 +222,8 @@ void TestMainWindow::menusToolbarsAndActions()
         names << entry->text();
     }
     QCOMPARE(names, QStringList({ "Newton", "Binocular", "Old refractor", "Naked Eye" }));
-    QCOMPARE(window.geometry().topLeft(), QPoint(100, 100));
+    QCOMPARE(window.pos(),
+        PlaceWindow(std::nullopt, QGuiApplication::primaryScreen()->availableGeometry()).pos);
 }
 
 void TestMainWindow::selControlMovesCheckAndRewritesSelection()
@@ -484,6 +493,24 @@ void TestMainWindow::damagedConfigurationIsReported()
     QVERIFY(shown.messages.last().message.contains("Telescope \"Newton\": focal length \"abc\""));
 }
 
+// Start-up without the network: no message box, but the status bar names
+// the service that failed and why.
+void TestMainWindow::failedElementUpdateIsSaidInTheStatusBar()
+{
+    TempWorkDir work;
+    CopyConfiguration(work, "sound");
+    QFile::remove(work.path() + "/config-files/Elements.txt");
+    ScriptedDialogs shown;
+    ModalWatch watch(RejectDialog);
+    MainWindow window(OfflineDataCheck);
+    QVERIFY(shown.messages.isEmpty());
+    QCOMPARE(shown.notices.size(), 1);
+    QVERIFY2(shown.notices[0].startsWith("elements: Comet elements not updated: Minor Planet "
+                                         "Center could not be reached (http://127.0.0.1:"),
+        qPrintable(shown.notices[0]));
+    QVERIFY(shown.notices[0].contains("refused"));
+}
+
 void TestMainWindow::fileRecordNamedNakedEyeStaysInTheDialog()
 {
     TempWorkDir work;
@@ -535,6 +562,71 @@ void TestMainWindow::workspaceFollowsResize()
     QTRY_COMPARE(inner->size(), inner->minimumSize());
     QTRY_VERIFY(workspace->horizontalScrollBar()->isVisible());
     QTRY_VERIFY(workspace->verticalScrollBar()->isVisible());
+}
+
+// On a 1366 x 768 screen the window opens at a size where every workspace
+// shows whole, without scroll bars.
+void TestMainWindow::everyWorkspaceWholeAtTheDefaultSize()
+{
+    TempWorkDir work;
+    CopyConfiguration(work, "sound");
+    ScriptedDialogs shown;
+    ModalWatch watch(RejectDialog);
+    MainWindow window(OfflineDataCheck);
+    const QSize size = DefaultWindowSize(QRect(0, 0, 1366, 768));
+    QCOMPARE(size, QSize(1300, 690));
+    QVERIFY(ShowExposed(window, size.width(), size.height()));
+    using Show = void (MainWindow::*)();
+    for (const Show show : { &MainWindow::showVisual, &MainWindow::showCCD,
+             &MainWindow::showOPlanner, &MainWindow::showAnalyzer }) {
+        (window.*show)();
+        auto* workspace = qobject_cast<QScrollArea*>(window.centralWidget());
+        QVERIFY(workspace);
+        QWidget* inner = workspace->widget();
+        const QSize minimum = inner->minimumSize().expandedTo(inner->minimumSizeHint());
+        const QByteArray name = workspace->metaObject()->className();
+        QTRY_VERIFY2(workspace->viewport()->width() >= minimum.width()
+                && workspace->viewport()->height() >= minimum.height(),
+            name + QByteArray(" needs ") + QByteArray::number(minimum.width()) + "x"
+                + QByteArray::number(minimum.height()) + ", has "
+                + QByteArray::number(workspace->viewport()->width()) + "x"
+                + QByteArray::number(workspace->viewport()->height()));
+        QTRY_VERIFY2(!workspace->horizontalScrollBar()->isVisible(), name);
+        QTRY_VERIFY2(!workspace->verticalScrollBar()->isVisible(), name);
+        SaveShot(window, QStringLiteral("mainwindow/default_") + QString::fromLatin1(name) + ".png");
+    }
+    QVERIFY(watch.seen.isEmpty());
+}
+
+// The size and position at the end are where the next start opens;
+// window.dat is written whole.
+void TestMainWindow::placementKeptForTheNextStart()
+{
+    TempWorkDir work;
+    CopyConfiguration(work, "sound");
+    ScriptedDialogs shown;
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    const QSize size(screen.width() / 2, screen.height() / 2);
+    const QPoint pos = screen.topLeft() + QPoint(30, 20);
+    {
+        MainWindow window(OfflineDataCheck);
+        window.resize(size);
+        window.move(pos);
+        window.savePlacement();
+    }
+    QCOMPARE(QString::fromUtf8(work.read("config-files/window.dat")),
+        QString("%1;%2;%3;%4;0\n")
+            .arg(pos.x())
+            .arg(pos.y())
+            .arg(size.width())
+            .arg(size.height()));
+    MainWindow again(OfflineDataCheck);
+    QCOMPARE(again.size(), size);
+    QCOMPARE(again.pos(), pos);
+    // A file that does not hold a placement gives the default.
+    work.write("config-files/window.dat", "10;20;wide;high;0\n");
+    MainWindow third(OfflineDataCheck);
+    QCOMPARE(third.size(), PlaceWindow(std::nullopt, screen).size);
 }
 
 void TestMainWindow::workspaceIsReplaced()

@@ -6,9 +6,12 @@
 
 #include <QAbstractButton>
 #include <QDialogButtonBox>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QMessageBox>
 #include <QProgressDialog>
+#include <QStatusBar>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -50,6 +53,7 @@ private slots:
     void detailsOnlyWhenGiven();
     void inputDialogs();
     void progressIndication();
+    void noticesInTheStatusBar();
     void fonts();
     void clickableReportsReleases();
 };
@@ -119,6 +123,32 @@ void TestQtDialogs::progressIndication()
         static_cast<QProgressDialog*>(progress)->labelText(), QString("Downloading from the MPC"));
     qtDialogs.progressEnd();
     QTRY_VERIFY(QApplication::activeModalWidget() == nullptr);
+}
+
+// Notices need no modal box: they stand in the main window's status bar,
+// one a topic and the newest first, kept when made before the window
+// exists; an empty text withdraws its topic.
+void TestQtDialogs::noticesInTheStatusBar()
+{
+    QtDialogs qt;
+    ModalWatch watch(RejectDialog);
+    qt.notice("elements", "Comet elements not updated: Minor Planet Center could not be reached");
+    QMainWindow main;
+    main.resize(900, 300);
+    qt.notice("recent observations", "COBS could not be reached");
+    QVERIFY(watch.seen.isEmpty());
+    auto* label = main.statusBar()->findChild<QLabel*>("serviceNotice");
+    QVERIFY(label);
+    QCOMPARE(label->text(),
+        QString("COBS could not be reached | Comet elements not updated: Minor Planet Center could "
+                "not be reached"));
+    QVERIFY(label->toolTip().contains('\n'));
+    // A long notice does not widen the window.
+    QVERIFY(main.minimumSizeHint().width() < 900);
+    qt.notice("elements", QString());
+    QCOMPARE(label->text(), QString("COBS could not be reached"));
+    qt.notice("recent observations", QString());
+    QVERIFY(label->isHidden());
 }
 
 void TestQtDialogs::fonts()

@@ -190,6 +190,30 @@ INSTANTIATE_TEST_SUITE_P(Texts, DateTimeCheckTable,
         DateTimeCase { "arabic_digits", "103P", "2024/03/\u0660\u0665", "21:07", false }),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The forms every window takes, written as the record needs them; other
+// texts pass unchanged for DateTimeCheck to refuse.
+TEST(PaddedDateTime, OneDigitPartsAreTaken)
+{
+    const struct {
+        QString typed, date, time;
+    } rows[] = {
+        { "2020/7/20", "2020/07/20", "" },
+        { "2020/07/5", "2020/07/05", "" },
+        { " 2020/7/5 ", "2020/07/05", "" },
+        { "2020/07/20", "2020/07/20", "" },
+        { "20/7/20", "20/7/20", "" }, // a 2-digit year stays as typed
+        { "2020-7-20", "2020-7-20", "" },
+        { "2020/123/5", "2020/123/5", "" },
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(PaddedDateText(row.typed), row.date) << row.typed.toStdString();
+    EXPECT_EQ(PaddedTimeText("9:07"), "09:07");
+    EXPECT_EQ(PaddedTimeText("21:07"), "21:07");
+    EXPECT_EQ(PaddedTimeText("21:7"), "21:7");
+    EXPECT_EQ(PaddedTimeText("late"), "late");
+    EXPECT_TRUE(DateTimeCheck("C/2020 F3", PaddedDateText("2020/7/20"), PaddedTimeText("9:07")));
+}
+
 struct FieldCase {
     const char* name;
     QString coma, tail, pa;

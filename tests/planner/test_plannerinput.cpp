@@ -49,9 +49,17 @@ constexpr auto kTable = PlannerAction::Ephemeris;
 
 INSTANTIATE_TEST_SUITE_P(Fields, Refused,
     testing::Values(RefusedCase { "empty_steps", [](PlannerFields& f) { f.steps = " "; }, kTable,
-                        "Errors were encountered", "Fill all required fields!" },
+                        "Errors were encountered", "Fill all required fields! Empty: Steps" },
         RefusedCase { "empty_start_diagram", [](PlannerFields& f) { f.start.clear(); },
-            PlannerAction::Diagram, "Errors were encountered", "Fill all required fields!" },
+            PlannerAction::Diagram, "Errors were encountered",
+            "Fill all required fields! Empty: Start date" },
+        RefusedCase { "empty_start_and_interval",
+            [](PlannerFields& f) {
+                f.start.clear();
+                f.interval.clear();
+            },
+            kTable, "Errors were encountered",
+            "Fill all required fields! Empty: Start date, Interval (days)" },
         RefusedCase { "bad_start", [](PlannerFields& f) { f.start = "2012/13/3"; }, kTable, kInput,
             "Start date: a date such as 2012/4/3" },
         RefusedCase { "interval_zero", [](PlannerFields& f) { f.interval = "0"; }, kTable, kInput,

@@ -13,6 +13,7 @@
 #include "support/workdir.h"
 
 #include <QFile>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -144,6 +145,96 @@ TEST_F(Downloads, TimeoutIsReportedOtherFailuresAreSilent)
     server.serveClose(kListPath);
     EXPECT_TRUE(loadcobscomet("C/2020 F3").isEmpty());
     EXPECT_TRUE(shown.messages.isEmpty());
+}
+
+// Every failed request is handed back typed, naming the service and its
+// address, with the HTTP client's reason; an answered one hands back none.
+TEST_F(Downloads, FailuresAreHandedBackTyped)
+{
+    const struct {
+        const char* name;
+        std::function<void(FakeServer&)> arrange;
+        ServiceFailure::Kind kind;
+        const char* reason;
+    } rows[] = {
+        { "answered", [](FakeServer& s) { s.serve(kListPath, cobsPage(3)); },
+            ServiceFailure::Kind::None, "" },
+        { "error_status", [](FakeServer& s) { s.serveStatus(kListPath, 503); },
+            ServiceFailure::Kind::Status, "HTTP status 503" },
+        { "closed", [](FakeServer& s) { s.serveClose(kListPath); }, ServiceFailure::Kind::Network,
+            "closed" },
+        { "timed_out", [](FakeServer& s) { s.serveSlow(kListPath, cobsPage(3), 2500); },
+            ServiceFailure::Kind::Timeout, "Connection timed out" },
+    };
+    for (const auto& row : rows) {
+        row.arrange(server);
+        ServiceFailure failure;
+        failure.kind = ServiceFailure::Kind::Network; // overwritten
+        loadcobscomet("C/2020 F3", {}, {}, &failure);
+        EXPECT_EQ(failure.kind, row.kind) << row.name;
+        if (row.kind == ServiceFailure::Kind::None)
+            continue;
+        EXPECT_EQ(failure.service, QStringLiteral("COBS")) << row.name;
+        EXPECT_EQ(failure.address, server.baseUrl()) << row.name;
+        EXPECT_TRUE(failure.reason.contains(QString::fromLatin1(row.reason), Qt::CaseInsensitive))
+            << row.name << " " << failure.reason.toStdString();
+    }
+
+    // Nothing listening at all.
+    PointServicesAtNothing(1);
+    ServiceFailure failure;
+    EXPECT_TRUE(loadcobscomet("C/2020 F3", {}, {}, &failure).isEmpty());
+    EXPECT_EQ(failure.kind, ServiceFailure::Kind::Network);
+    EXPECT_TRUE(failure.reason.contains(QStringLiteral("refused"), Qt::CaseInsensitive));
+    const MpcObservations mpc = loadmpccomet("2P", comet {});
+    EXPECT_EQ(mpc.failure.kind, ServiceFailure::Kind::Network);
+    EXPECT_EQ(mpc.failure.service, QStringLiteral("MPC"));
+    EXPECT_TRUE(
+        FailureSentence(mpc.failure).startsWith(QStringLiteral("MPC could not be reached (http://127.0.0.1:")));
+}
+
+// A page after the first that fails keeps the lines so far and hands back
+// the failure: the list is known to be incomplete.
+TEST_F(Downloads, FailedPageHandsBackItsFailure)
+{
+    const QByteArray first = cobsPage(2301);
+    server.setHandler(kListPath, [first](const QString& query) {
+        FakeAnswer a;
+        if (query.endsWith(QStringLiteral("&page=2")))
+            a.status = 500;
+        else
+            a.body = first;
+        return a;
+    });
+    ServiceFailure failure;
+    EXPECT_EQ(loadcobscomet("C/2020 F3", {}, {}, &failure).size(), 2301);
+    EXPECT_EQ(failure.kind, ServiceFailure::Kind::Status);
+}
+
+// The background refresh says its failure in the status bar, never in a
+// message box (a time-out keeps its dialog), and withdraws it on success.
+TEST_F(Downloads, RecentObservationsRefreshNoticesItsFailure)
+{
+    const QDateTime now(QDate(2024, 3, 5), QTime(10, 0));
+    server.serveStatus(kListPath, 502);
+    EXPECT_FALSE(RefreshRecentObservations(now));
+    server.serve(kListPath, cobsPage(2));
+    EXPECT_TRUE(RefreshRecentObservations(now));
+    PointServicesAtNothing(1);
+    ServiceFailure failure;
+    EXPECT_FALSE(RefreshRecentObservations(now, &failure));
+    EXPECT_EQ(failure.kind, ServiceFailure::Kind::Network);
+    EXPECT_TRUE(shown.messages.isEmpty());
+    ASSERT_EQ(shown.notices.size(), 3);
+    const QString base = server.baseUrl();
+    EXPECT_EQ(shown.notices[0],
+        QStringLiteral("recent observations: Recent COBS observations not refreshed: COBS "
+                       "answered with an error (")
+            + base + QStringLiteral("): HTTP status 502; no list yet"));
+    EXPECT_EQ(shown.notices[1], QStringLiteral("recent observations: "));
+    EXPECT_TRUE(shown.notices[2].startsWith(QStringLiteral(
+        "recent observations: Recent COBS observations not refreshed: COBS could not be reached")));
+    EXPECT_TRUE(shown.notices[2].endsWith(QStringLiteral("; the earlier list is shown")));
 }
 
 TEST(RecentObservations, FromDateThirtyDaysBefore)

@@ -72,6 +72,11 @@ void ScriptedDialogs::progressBegin(const QString& label)
     progressLabels.append(label);
 }
 
+void ScriptedDialogs::notice(const QString& topic, const QString& text)
+{
+    notices.append(topic + QStringLiteral(": ") + text);
+}
+
 QStringList ScriptedDialogs::titles() const
 {
     QStringList out;

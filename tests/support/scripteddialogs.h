@@ -18,6 +18,9 @@ public:
     QList<ShownMessage> messages; // every message box, in order
     QStringList progressLabels; // every progress indication begun
     QStringList questionsAsked; // titles of the questions asked
+    // Every status-bar notice, in order, as "topic: text" ("topic: " when
+    // withdrawn).
+    QStringList notices;
 
     // Answers, taken from the front. A null QString() answers "Cancel".
     std::deque<bool> questionAnswers;
@@ -41,6 +44,7 @@ public:
     // The confirmOverwrite argument of every saveFileName call, in order.
     QList<bool> saveConfirmOverwrite;
     void progressBegin(const QString& label) override;
+    void notice(const QString& topic, const QString& text) override;
 
     // Titles of the recorded messages, in order.
     QStringList titles() const;

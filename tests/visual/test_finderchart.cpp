@@ -326,7 +326,7 @@ TEST(GenerateMap, LocalLinesInTheFixedOrder)
     const QString at = sky.join(' ');
     ChartRows apass { { "# a comment", "12345 " + at + " 12.85 0.65", "short " + at + " 12.0",
                           "bad " + at + " x 0.5", " 777 " + at + " 12.0 0.5" },
-        kUcacParams, {} };
+        kUcacParams, {}, {} };
     ChartMap map;
     map.header = ChartHeader(150.0, 20.0, 1.0);
     ChartStarsFromRows(kUcacParams, apass, map);
@@ -338,7 +338,7 @@ TEST(GenerateMap, LocalLinesInTheFixedOrder)
 
     ChartRows tyc { { "866-1047-1 " + at + " 10.5 11.2 866 1047 1",
                         "866-1-1 " + at + " 10.5 866 1 1", "866-2-1 " + at + " 10.5 11.0 866 2" },
-        kTycParams, {} };
+        kTycParams, {}, {} };
     ChartMap tmap;
     tmap.header = map.header;
     ChartStarsFromRows(kTycParams, tyc, tmap);

@@ -9,6 +9,7 @@
 #include "common/gui/fonts.h"
 #include "common/gui/plotcanvas.h"
 #include "common/numtext.h"
+#include "common/servicefailure.h"
 #include "records/obsdownload.h"
 #include "records/obsfiles.h"
 
@@ -166,7 +167,7 @@ Analyzer::Analyzer(QWidget* parent)
     connect(yChoice, &QComboBox::activated, this, &Analyzer::onActivatedYAxis);
 
     clearPlot();
-    updatecobs();
+    RefreshRecentObservations();
 }
 
 void Analyzer::clearPlot()
@@ -220,7 +221,11 @@ void Analyzer::button_click_cobs()
         InfoDialog(1, QStringLiteral("No comet loaded"), QStringLiteral("Load comet first!"));
         return;
     }
-    const QStringList lines = loadcobscomet(state.designation);
+    ServiceFailure failure;
+    const QStringList lines = loadcobscomet(state.designation, {}, {}, &failure);
+    // A failed download merges nothing: the local file stays as it was.
+    if (ReportFailure(failure))
+        return;
     MergeObservations(state.designation, lines);
     redraw(true);
 }
@@ -232,6 +237,8 @@ void Analyzer::button_click_mpc()
         return;
     }
     const MpcObservations mpc = loadmpccomet(state.designation, state.entry);
+    if (ReportFailure(mpc.failure))
+        return;
     if (mpc.lines.isEmpty()) {
         InfoDialog(1, QStringLiteral("No magnitude data on MPC"),
             QStringLiteral("There are no magnitude data for this comet on MPC!"));
@@ -397,6 +404,8 @@ void Analyzer::button_click_analyse()
     QStringList lines;
     for (const FitResult& fit : result.fits)
         lines += FitResultText(fit);
+    // A side that could not be fitted says why, beside the other side's fit.
+    lines += result.unfitted;
     additionalBox->setPlainText(lines.join(u'\n'));
     button_click_refresh();
 }

@@ -12,6 +12,7 @@
 #include "common/gui/clickable.h"
 #include "common/gui/fonts.h"
 #include "common/numtext.h"
+#include "common/servicefailure.h"
 #include "common/verdictmessage.h"
 #include "config/assistantsettings.h"
 #include "config/configfiles.h"
@@ -56,6 +57,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 
 namespace {
 
@@ -172,8 +174,17 @@ CCD::CCD(QWidget* parent)
     apertureEdit = new QLineEdit(this);
     saturationEdit = new QLineEdit(this);
     const int editWidth = centroidBox->sizeHint().width();
-    for (QLineEdit* e : { limitEdit, apertureEdit, saturationEdit })
+    for (QLineEdit* e : { limitEdit, apertureEdit })
         e->setMaximumWidth(editWidth);
+    limitEdit->setToolTip(QStringLiteral("Faintest catalogue magnitude of the stars shown"));
+    apertureEdit->setToolTip(QStringLiteral(
+        "Aperture radius in pixels, or in thousands of km at the comet followed by kkm (20kkm)"));
+    saturationEdit->setToolTip(
+        QStringLiteral("Saturation level, in the pixel values (counts) of the image"));
+    // Room for a saturation level of 12 digits, a point and a sign.
+    saturationEdit->setMinimumWidth(
+        saturationEdit->fontMetrics().horizontalAdvance(QStringLiteral("-0000.00000000")) + 16);
+    saturationEdit->setMaximumWidth(saturationEdit->minimumWidth());
     controls->addWidget(openButton, 0, 0, 1, 2);
     controls->addWidget(centroidBox, 0, 2);
     controls->addWidget(acfBox, 0, 3);
@@ -203,7 +214,8 @@ CCD::CCD(QWidget* parent)
     infoLabels = new InfoLabels(newObsButton->sizeHint(), this);
     right->addWidget(infoLabels);
     top->addLayout(right, 1);
-    setMinimumSize(1150, 760);
+    // The workspace scrolls below the size its layout needs.
+    setMinimumSize(minimumSizeHint());
 
     // Connected once: each click is handled once, however many images.
     connect(newObsButton, &QPushButton::clicked, this, &CCD::button_click_new);
@@ -213,6 +225,11 @@ CCD::CCD(QWidget* parent)
     connect(solveButton, &QPushButton::clicked, this, &CCD::button_click_solve);
     connect(clickable(dateEdit), &ClickFilter::clicked, this, [this] { onDateTime(); });
     connect(clickable(timeEdit), &ClickFilter::clicked, this, [this] { onDateTime(); });
+    for (QLineEdit* edit : { dateEdit, timeEdit })
+        connect(edit, &QLineEdit::editingFinished, this, [this] {
+            padDateTime();
+            onDateTime();
+        });
     connect(clickable(limitEdit), &ClickFilter::clicked, this, &CCD::overlay);
     connect(clickable(apertureEdit), &ClickFilter::clicked, this, &CCD::onApertureEdited);
     connect(filterCombo, &QComboBox::activated, this, &CCD::onFilter);
@@ -284,7 +301,11 @@ void CCD::loadImage(bool starImage)
     if (!bin->matches()) {
         // The previous image and header stay, shown as they were.
         InfoDialog(1, QStringLiteral("Image aspect ratio error"),
-            QStringLiteral("Aspect ratio of image doesn't match your selected CCD chip."));
+            QStringLiteral("Aspect ratio of image doesn't match your selected CCD chip."),
+            QStringLiteral("The image is %1 x %2 pixels; camera %3 is %4 x %5 pixels.")
+                .arg(li.image.cols)
+                .arg(li.image.rows)
+                .arg(camera.value(0), camera.value(4), camera.value(5)));
         return;
     }
     session.image = li.image;
@@ -325,6 +346,16 @@ void CCD::loadImage(bool starImage)
     }
     onDateTime();
     displaySetup();
+}
+
+void CCD::padDateTime()
+{
+    // "2020/7/20" and "9:07" are taken, written as the record needs them;
+    // only when the field is left, never in the middle of typing.
+    if (const QString d = PaddedDateText(dateEdit->text()); d != dateEdit->text())
+        dateEdit->setText(d);
+    if (const QString t = PaddedTimeText(timeEdit->text()); t != timeEdit->text())
+        timeEdit->setText(t);
 }
 
 bool CCD::onDateTime()
@@ -393,6 +424,14 @@ void CCD::overlay()
                 QStringLiteral("Cannot read image header, astrometry is not possible\n\n"
                                "Solve the frame with astrometry.net now?")))
             button_click_solve();
+        return;
+    }
+    // No stars could be asked for: the overlay stays as it was. The limit
+    // counts as asked before the message takes the focus (leaving the field
+    // would ask again); another limit asks again.
+    if (sel.service.failed()) {
+        maglim = text;
+        ReportFailure(sel.service);
         return;
     }
     session.starlist.clear();
@@ -662,8 +701,9 @@ void CCD::button_click_calc()
 {
     const SettingsData s = ReadSettings();
     const RefStars& records = session.refstars;
+    const QString frames = FramesText(framesEdit->text());
     const CheckVerdict check = showdialogCCD(countFlag(records, "c"), countFlag(records, "o"),
-        comaEdit->text(), tailEdit->text(), paEdit->text(), expEdit->text(), framesEdit->text());
+        comaEdit->text(), tailEdit->text(), paEdit->text(), expEdit->text(), frames);
     if (CcdSession::SourcesDiffer(records)) {
         InfoDialog(1, QStringLiteral("Magnitude source mismatch"),
             QStringLiteral("There are objects with different magnitude source."));
@@ -675,7 +715,7 @@ void CCD::button_click_calc()
     }
     QString fieldError = ObsFieldError(comaEdit->text(), tailEdit->text(), paEdit->text());
     if (fieldError.isEmpty())
-        fieldError = CcdNumberError(comaEdit->text(), expEdit->text(), framesEdit->text());
+        fieldError = CcdNumberError(comaEdit->text(), expEdit->text(), frames);
     const SiteLocation site = SelectedSite(s);
     if (fieldError.isEmpty())
         fieldError = site.error;
@@ -752,7 +792,7 @@ void CCD::button_click_calc()
     in.tail = tailEdit->text();
     in.pa = paEdit->text();
     in.exptime = expEdit->text();
-    in.frames = framesEdit->text();
+    in.frames = frames;
     in.note = CcdNote(cometAlt, mag.values, commentBox->toPlainText());
     icqcode record = CcdRecord(in);
     const IcqBuild built = record.build_icq();
@@ -777,8 +817,15 @@ void CCD::button_click_calc()
     a.time = time;
     a.band = band;
     a.sunMag = GetSunMag(band) ? GetSunMag(band)->magnitude : 0.0;
-    a.limitKm = std::trunc(s.defaults.value(3).toDouble());
+    bool limitRead = false;
+    a.limitKm = std::trunc(s.defaults.value(3).trimmed().toDouble(&limitRead));
+    if (!limitRead)
+        a.limitKm = std::numeric_limits<double>::quiet_NaN();
     const AfrhoResult af = AfrhoCalc(a);
+    if (!af.ok()) {
+        InfoDialog(1, QStringLiteral("Input error"), af.error);
+        return;
+    }
     if (IncreaseAperture(af.slope))
         InfoDialog(0, QString::fromLatin1(kIncreaseApertureTitle),
             QString::fromLatin1(kIncreaseApertureText));

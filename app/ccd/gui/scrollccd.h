@@ -85,6 +85,10 @@ public:
     // The date/time check and the information it refreshes; false when the
     // fields do not pass.
     bool onDateTime();
+    // Writes an accepted date or time form ("2020/7/20", "9:07") as the
+    // record needs it (PaddedDateText, PaddedTimeText); done when a date or
+    // time field is left.
+    void padDateTime();
     void displaySetup();
     void overlay();
     void onImageClick(double x, double y, Qt::MouseButton button, Qt::KeyboardModifiers modifiers);

@@ -3,8 +3,11 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QLabel>
+#include <QMainWindow>
 #include <QMessageBox>
 #include <QProgressDialog>
+#include <QStatusBar>
 
 namespace {
 
@@ -25,6 +28,14 @@ QMessageBox::Icon iconForType(int type)
     default:
         return QMessageBox::Information;
     }
+}
+
+QMainWindow* mainWindow()
+{
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (auto* main = qobject_cast<QMainWindow*>(top))
+            return main;
+    return nullptr;
 }
 
 } // namespace
@@ -115,4 +126,38 @@ void QtDialogs::progressEnd()
         progress_->deleteLater();
         progress_ = nullptr;
     }
+}
+
+void QtDialogs::notice(const QString& topic, const QString& text)
+{
+    Dialogs::notice(topic, text);
+    notices_.removeIf([&topic](const auto& notice) { return notice.first == topic; });
+    if (!text.isEmpty())
+        notices_.prepend({ topic, text });
+    showNotices();
+}
+
+void QtDialogs::showNotices()
+{
+    QMainWindow* main = mainWindow();
+    if (!main)
+        return;
+    QStatusBar* bar = main->statusBar();
+    auto* label = bar->findChild<QLabel*>(QStringLiteral("serviceNotice"));
+    if (!label) {
+        label = new QLabel(bar);
+        label->setObjectName(QStringLiteral("serviceNotice"));
+        label->setStyleSheet(QStringLiteral("color: #a00000"));
+        // A long notice is cut rather than widening the window; the tool tip
+        // holds it whole.
+        label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        label->setMinimumWidth(0);
+        bar->addWidget(label, 2);
+    }
+    QStringList lines;
+    for (const auto& notice : std::as_const(notices_))
+        lines << notice.second;
+    label->setText(lines.join(QStringLiteral(" | ")));
+    label->setToolTip(lines.join(u'\n'));
+    label->setVisible(!lines.isEmpty());
 }

@@ -5,6 +5,8 @@
 
 #include "common/dialogs.h"
 
+#include <QList>
+#include <QPair>
 #include <QPointer>
 
 class QProgressDialog;
@@ -26,8 +28,15 @@ public:
         bool confirmOverwrite = true) override;
     void progressBegin(const QString& label) override;
     void progressEnd() override;
+    // Shown in a label of the status bar of the application's main window
+    // (object name "serviceNotice"), the newest first; kept for a main
+    // window that does not exist yet.
+    void notice(const QString& topic, const QString& text) override;
 
 private:
+    void showNotices();
+
+    QList<QPair<QString, QString>> notices_; // topic and text, newest first
     QPointer<QProgressDialog> progress_;
     int progressDepth_ = 0;
 };

@@ -46,10 +46,13 @@ SettingsTab::SettingsTab(const QString& category, RecordList* records, QWidget* 
 {
     list->setFont(DefaultFont());
     auto* form = new QFormLayout;
+    const QStringList tips = EquipmentTips(category);
     for (const QString& label : EquipmentLabels(category)) {
         auto* field = new QLineEdit;
         field->setFont(DefaultFont());
+        field->setToolTip(tips.value(fields.size()));
         auto* caption = new QLabel(label);
+        caption->setToolTip(field->toolTip());
         caption->setFont(DefaultFont());
         form->addRow(caption, field);
         fields << field;
@@ -136,15 +139,47 @@ void SettingsTab::onActivatedList(int row)
     followMode(records_->at(row));
 }
 
+bool SettingsTab::typedOutsideRecords() const
+{
+    const QStringList typed = formFields();
+    bool any = false;
+    for (const QString& text : typed)
+        any = any || !text.trimmed().isEmpty();
+    if (!any)
+        return false;
+    if (current_ < 0 || current_ >= records_->size())
+        return true;
+    const QStringList& record = records_->at(current_);
+    for (int i = 0; i < typed.size(); ++i)
+        if (typed[i] != record.value(i))
+            return true;
+    return false;
+}
+
 void SettingsTab::button_click_add()
 {
+    // Values typed over the form go into the new record; without any, it
+    // starts empty, named "new".
+    const bool typed = typedOutsideRecords();
     QStringList record(width_);
-    record[0] = kNew;
+    if (typed) {
+        const QStringList texts = formFields();
+        for (int i = 0; i < texts.size() && i < record.size(); ++i)
+            record[i] = texts[i];
+        if (record[0].trimmed().isEmpty())
+            record[0] = kNew;
+    } else {
+        record[0] = kNew;
+    }
     records_->append(record);
     refill(records_->size() - 1);
     showRecord(current_);
-    if (category_ == QLatin1String("telescope"))
-        FEnabler();
+    if (category_ == QLatin1String("telescope")) {
+        if (typed)
+            followMode(record);
+        else
+            FEnabler();
+    }
 }
 
 void SettingsTab::button_click_save()
@@ -153,8 +188,19 @@ void SettingsTab::button_click_save()
     const QStringList messages = EquipmentCheck(category_, typed);
     for (const QString& message : messages)
         InfoDialog(1, QStringLiteral("Input error"), message);
-    if (!messages.isEmpty() || current_ < 0 || current_ >= records_->size())
+    if (!messages.isEmpty())
         return;
+    if (current_ < 0 || current_ >= records_->size()) {
+        // Typed values that belong to no record are never dropped silently.
+        if (!typedOutsideRecords()
+            || !dialogs().question(QStringLiteral("Add record"),
+                QStringLiteral("The typed values belong to no record. Add them as a new "
+                               "record?")))
+            return;
+        QStringList record(width_);
+        records_->append(record);
+        current_ = int(records_->size()) - 1;
+    }
     (*records_)[current_] = typed; // a shorter, older record gets its full width
     writeFile();
     refill(current_);

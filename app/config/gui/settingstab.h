@@ -24,6 +24,9 @@ public:
     int currentRow() const { return current_; }
     // The form's texts, in record order.
     QStringList formFields() const;
+    // True when the form holds typed values that are not those of the
+    // current record (or there is none): Add takes them, Save asks first.
+    bool typedOutsideRecords() const;
     // True while the telescope form is in focal-length mode.
     bool focalLengthMode() const { return focalMode_; }
 

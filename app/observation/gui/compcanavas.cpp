@@ -115,6 +115,21 @@ CompCanavas::CompCanavas(QWidget* parent, const CobsPlot& plot)
     for (QCPGraph* graph : { ownComa, ccdComa, visualComa })
         graph->removeFromLegend();
     upperLegend->setBrush(QBrush(QColor(255, 255, 255, 220)));
+    // Nothing was fitted (no usable COBS observation): no curve is drawn or
+    // named; the plot says why instead.
+    if (c.curve.size() == 0 || plot.label.isEmpty()) {
+        curve->removeFromLegend();
+        noFit = new QCPItemText(this);
+        noFit->setClipAxisRect(upper);
+        noFit->position->setType(QCPItemPosition::ptAxisRectRatio);
+        noFit->position->setAxisRect(upper);
+        noFit->position->setCoords(0.5, 0.1);
+        noFit->setText(QStringLiteral("No COBS observations from %1 to %2: no light curve fitted")
+                           .arg(plot.start.toString(QStringLiteral("yyyy-MM-dd")),
+                               plot.end.toString(QStringLiteral("yyyy-MM-dd"))));
+        if (c.used > 0)
+            noFit->setText(QStringLiteral("No light curve could be fitted"));
+    }
 
     home();
 }

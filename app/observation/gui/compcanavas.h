@@ -25,6 +25,9 @@ public:
     QCPGraph* ownComa = nullptr;
     QCPGraph* ccdComa = nullptr;
     QCPGraph* visualComa = nullptr;
+    // The note shown instead of the curve when nothing was fitted; nullptr
+    // otherwise.
+    QCPItemText* noFit = nullptr;
 
 private:
     QCPRange upperY_;

@@ -87,7 +87,7 @@ Planner::Planner(QWidget* parent)
     right->addLayout(buttons);
     output = new QPlainTextEdit(this);
     output->setReadOnly(true);
-    output->setMinimumSize(600, 600);
+    output->setMinimumSize(600, 450);
     output->setLineWrapMode(QPlainTextEdit::NoWrap);
     // The table is aligned in columns: a fixed-pitch font of the default size.
     QFont fixed(QStringLiteral("monospace"));
@@ -95,6 +95,11 @@ Planner::Planner(QWidget* parent)
     fixed.setFixedPitch(true);
     fixed.setPointSizeF(DefaultFont().pointSizeF());
     output->setFont(fixed);
+    output->setToolTip(QStringLiteral(
+        "R.A. in hours and Decl. in degrees; r and D: distances from the Sun and the Earth "
+        "in AU; Elong: elongation in degrees; m1: total magnitude.\nBest Time: local time of the "
+        "selected location (UT + its GMT offset); A: azimuth in degrees counted from south "
+        "through west (0 south, 90 west, 180 north, 270 east); h: altitude in degrees."));
     right->addWidget(output, 1);
 
     auto* columns = new QHBoxLayout(this);
@@ -117,9 +122,18 @@ Planner::Planner(QWidget* parent)
 
 void Planner::fillCobsList()
 {
-    updatecobs();
+    ServiceFailure failure;
+    RefreshRecentObservations(QDateTime::currentDateTime(), &failure);
     cobsCombo->clear();
     cobsCombo->addItems(loadcobsfilecom());
+    // An empty list says whether COBS has nothing or could not be asked.
+    if (!failure.failed())
+        cobsCombo->setPlaceholderText(QStringLiteral("No COBS observations in 30 days"));
+    else if (failure.kind == ServiceFailure::Kind::Network)
+        cobsCombo->setPlaceholderText(failure.service + QStringLiteral(" not reached: no list"));
+    else
+        cobsCombo->setPlaceholderText(failure.service + QStringLiteral(" failed: no list"));
+    cobsCombo->setToolTip(failure.failed() ? FailureSentence(failure) : QString());
 }
 
 PlannerFields Planner::fields() const

@@ -5,6 +5,7 @@
 #include "common/gui/clickable.h"
 #include "common/gui/fonts.h"
 #include "common/numtext.h"
+#include "common/servicefailure.h"
 #include "common/verdictmessage.h"
 #include "config/assistantsettings.h"
 #include "config/settingsfile.h"
@@ -126,6 +127,11 @@ Visual::Visual(QWidget* parent)
     connect(newObsButton, &QPushButton::clicked, this, &Visual::button_click_new);
     connect(clickable(dateEdit), &ClickFilter::clicked, this, &Visual::onDateTime);
     connect(clickable(timeEdit), &ClickFilter::clicked, this, &Visual::onDateTime);
+    for (QLineEdit* edit : { dateEdit, timeEdit })
+        connect(edit, &QLineEdit::editingFinished, this, [this] {
+            padDateTime();
+            onDateTime();
+        });
     connect(mapButton, &QPushButton::clicked, this, &Visual::button_click_mapp);
     connect(refButton, &QPushButton::clicked, this, &Visual::button_click_stars);
     connect(processButton, &QPushButton::clicked, this, &Visual::button_click_calc);
@@ -181,6 +187,16 @@ void Visual::button_click_new()
     pickable.clear();
     supplementary.clear();
     newObsButton->nextInFocusChain()->setFocus();
+}
+
+void Visual::padDateTime()
+{
+    // "2020/7/20" and "9:07" are taken, written as the record needs them;
+    // only when the field is left, never in the middle of typing.
+    if (const QString d = PaddedDateText(dateEdit->text()); d != dateEdit->text())
+        dateEdit->setText(d);
+    if (const QString t = PaddedTimeText(timeEdit->text()); t != timeEdit->text())
+        timeEdit->setText(t);
 }
 
 void Visual::onDateTime()
@@ -262,6 +278,8 @@ void Visual::MapPlot()
     refreshSuggestions();
     map->resetView();
     map->redraw();
+    // A chart without its stars says why.
+    ReportFailure(chart.cache.failure);
 }
 
 void Visual::refreshSuggestions()
@@ -324,6 +342,9 @@ void Visual::chartPressed(
     double x, double y, Qt::MouseButton button, Qt::KeyboardModifiers modifiers)
 {
     if (button != Qt::RightButton || header.isEmpty())
+        return;
+    // The padding around the chart is no part of the sky.
+    if (!(x >= 0.0 && x <= kChartWidth && y >= 0.0 && y <= kChartHeight))
         return;
     const QString measure = measureCombo->currentText();
     if (measure == QLatin1String("Measure Coma"))

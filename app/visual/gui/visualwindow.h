@@ -83,6 +83,10 @@ public:
 public slots:
     void button_click_new(); // "New observation"
     void onDateTime(); // a click or key release in the date or time field
+    // Writes an accepted date or time form ("2020/7/20", "9:07") as the
+    // record needs it (PaddedDateText, PaddedTimeText); done when a date or
+    // time field is left.
+    void padDateTime();
     void button_click_mapp(); // "Map parameters"
     void button_click_stars(); // "Reference stars"
     void button_click_calc(); // "Process obs."

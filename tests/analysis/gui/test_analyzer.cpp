@@ -453,6 +453,77 @@ private slots:
         QCOMPARE(w.state.rows.size(), selected);
         QCOMPARE(shown->titles().last(), QStringLiteral("Magnitude data loaded"));
     }
+
+    void openingWithoutCobsSaysSoInTheStatusBar()
+    {
+        work->write("config-files/comet-cobs.txt", "2P,2026/01/01.50,9.5\n");
+        PointServicesAtNothing();
+        Analyzer w;
+        QVERIFY(shown->messages.isEmpty());
+        QCOMPARE(shown->notices.size(), 1);
+        QVERIFY2(shown->notices[0].startsWith("recent observations: Recent COBS observations not "
+                                              "refreshed: COBS could not be reached (http://127.0.0.1:"),
+            qPrintable(shown->notices[0]));
+        QVERIFY(shown->notices[0].endsWith("; the earlier list is shown"));
+        QCOMPARE(work->read("config-files/comet-cobs.txt"), QByteArray("2P,2026/01/01.50,9.5\n"));
+    }
+
+    void loadFailuresSayWhichServiceFailed_data()
+    {
+        QTest::addColumn<bool>("mpc");
+        QTest::addColumn<int>("status"); // 0: nothing listens
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("cobs_not_reached") << false << 0 << "Service not reached"
+                                          << "COBS could not be reached (http://127.0.0.1:";
+        QTest::newRow("cobs_error_status") << false << 503 << "Service error"
+                                           << "COBS answered with an error (http://127.0.0.1:";
+        QTest::newRow("mpc_not_reached") << true << 0 << "Service not reached"
+                                         << "MPC could not be reached (http://127.0.0.1:";
+        QTest::newRow("mpc_error_status") << true << 502 << "Service error"
+                                          << "MPC answered with an error (http://127.0.0.1:";
+    }
+
+    // A load that failed says which service failed and why, not "no data",
+    // and leaves the local observation file byte for byte as it was.
+    void loadFailuresSayWhichServiceFailed()
+    {
+        QFETCH(bool, mpc);
+        QFETCH(int, status);
+        QFETCH(QString, title);
+        QFETCH(QString, said);
+        Analyzer w;
+        selectNeowise(w);
+        const QByteArray before = work->read("comet-data/C2020F3.dat");
+        QVERIFY(!before.isEmpty());
+        const int rows = w.state.rows.size();
+        shown->messages.clear();
+        if (status == 0) {
+            PointServicesAtNothing();
+        } else {
+            server->setHandler(mpc ? "/db_search/show_object" : "/api/obs_list.api",
+                [status](const QString&) {
+                    FakeAnswer a;
+                    a.status = status;
+                    a.body = "Bad Gateway";
+                    return a;
+                });
+        }
+        ModalWatch watch(RejectDialog);
+        if (mpc)
+            w.button_click_mpc();
+        else
+            w.button_click_cobs();
+        QVERIFY(watch.seen.isEmpty());
+        QCOMPARE(shown->titles(), QStringList { title });
+        QCOMPARE(shown->messages[0].type, 1);
+        QVERIFY2(
+            shown->messages[0].message.startsWith(said), qPrintable(shown->messages[0].message));
+        QVERIFY(shown->messages[0].message.contains(
+            status == 0 ? QString("refused") : QString("HTTP status %1").arg(status)));
+        QCOMPARE(work->read("comet-data/C2020F3.dat"), before);
+        QCOMPARE(w.state.rows.size(), rows);
+    }
 };
 
 QTEST_MAIN(TestAnalyzer)

@@ -193,7 +193,7 @@ private slots:
         fillManually();
         edit("n")->clear();
         click("save");
-        expectMessage(0, 1, "Error", "Fill all required fields!");
+        expectMessage(0, 1, "Error", "Fill all required fields! Empty: n (slope)");
         edit("n")->setText("4.0");
         edit("q")->setText("1,5");
         click("save");
@@ -293,7 +293,7 @@ private slots:
         QVERIFY(edit("e")->text().isEmpty());
         QCOMPARE(edit("q")->text(), QStringLiteral("0.0128562"));
         click("save");
-        expectMessage(1, 1, "Error", "Fill all required fields!");
+        expectMessage(1, 1, "Error", "Fill all required fields! Empty: e");
     }
 
     void failedRequestsAreReported()

@@ -44,6 +44,8 @@ private slots:
     void ltFrameWholeObservation();
     void threeImagesOneClick();
     void aspectRatioRefusalKeepsTheImage();
+    void overlayWithoutTheCatalogueServiceSaysWhy();
+    void saturationLevelShowsWhole();
     void starImageKeepsTheCometImagesFields();
     void newObservationCancelChangesNothing();
     void measuringNeedsDateAndTime();
@@ -52,6 +54,8 @@ private slots:
     void processNamesAMissingMagMethod();
     void pickSuggestedThenProcess();
     void bandChangeRereadsTheMeasuredStars();
+    void emptyFramesMeanOneFrame();
+    void dateFormsOfThePlannerAreTaken();
 
 private:
     TempWorkDir* work_ = nullptr;
@@ -406,6 +410,9 @@ void TestCcdWindow::aspectRatioRefusalKeepsTheImage()
     shown_->fileAnswers.push_back(testData(kLt));
     w.loadImage();
     QCOMPARE(shown_->titles().last(), QString("Image aspect ratio error"));
+    // The refusal gives both sizes.
+    QCOMPARE(shown_->messages.last().informative,
+        QString("The image is 1024 x 1024 pixels; camera Odd is 2000 x 1000 pixels."));
     QCOMPARE(w.session.image.cols, 100);
     QCOMPARE(*w.session.header.number("CRVAL1"), crval);
     // A camera without a usable resolution: a message, the image kept.
@@ -414,6 +421,51 @@ void TestCcdWindow::aspectRatioRefusalKeepsTheImage()
     w.loadImage();
     QCOMPARE(shown_->titles().last(), QString("Camera error"));
     QCOMPARE(w.session.image.cols, 100);
+}
+
+// The star overlay asked of a catalogue service that cannot be reached says
+// so, once; another limit asks again.
+void TestCcdWindow::overlayWithoutTheCatalogueServiceSaysWhy()
+{
+    ScrollCCD scroll;
+    CCD& w = *scroll.w;
+    openLtFrame(w, *shown_);
+    QVERIFY(!w.session.header.isEmpty());
+    shown_->messages.clear();
+    PointServicesAtNothing();
+    w.limitEdit->setText("16");
+    w.overlay();
+    QCOMPARE(shown_->titles(), QStringList { "Service not reached" });
+    QVERIFY2(shown_->messages[0].message.startsWith("VizieR could not be reached (http://127.0.0.1:"),
+        qPrintable(shown_->messages[0].message));
+    QVERIFY(w.session.starlist.isEmpty());
+    // The same limit is not asked again at once (the message took the focus
+    // from the field); another one is.
+    w.overlay();
+    QCOMPARE(shown_->messages.size(), 1);
+    PointServicesAt(*server_);
+    w.limitEdit->setText("15");
+    w.overlay();
+    QCOMPARE(shown_->messages.size(), 1);
+    QCOMPARE(server_->requestCount(), 1);
+    QCOMPARE(w.maglim, QString("15"));
+}
+
+// The saturation level of the LT frame has 12 digits; the field shows all of
+// them at the size the workspace opens with.
+void TestCcdWindow::saturationLevelShowsWhole()
+{
+    ScrollCCD scroll;
+    CCD& w = *scroll.w;
+    QVERIFY(ShowExposed(scroll, 1284, 608));
+    openLtFrame(w, *shown_);
+    const QString text = w.saturationEdit->text();
+    QCOMPARE(text.size(), 13);
+    const QFontMetrics metrics = w.saturationEdit->fontMetrics();
+    for (const QString& shown : { text, QString("-0000.00000000") })
+        QVERIFY2(metrics.horizontalAdvance(shown) + 8 <= w.saturationEdit->width(),
+            qPrintable(shown + " in " + QString::number(w.saturationEdit->width())));
+    SaveShot(scroll, kShots + "saturation.png");
 }
 
 void TestCcdWindow::starImageKeepsTheCometImagesFields()
@@ -705,6 +757,60 @@ void TestCcdWindow::bandChangeRereadsTheMeasuredStars()
     QCOMPARE(magnitudes(), (QList<double> { 13.6, 13.3, 14.4 }));
     QCOMPARE(sources(), QStringList { "APASS V mag" });
     QCOMPARE(shown_->messages.size(), 1);
+}
+
+// "Nr. of frames" left empty counts as one frame: "Process obs." goes on to
+// the record instead of stopping at "Exposure number error".
+void TestCcdWindow::emptyFramesMeanOneFrame()
+{
+    ScrollCCD scroll;
+    CCD& w = *scroll.w;
+    openLtFrame(w, *shown_);
+    w.dateEdit->setText("2024/09/15");
+    w.timeEdit->setText("00:10");
+    QVERIFY(w.onDateTime());
+    w.filterCombo->setCurrentIndex(2);
+    RefStar comet;
+    comet.flag = "c";
+    comet.value = 30.0;
+    comet.alt = "40.0";
+    w.session.refstars << comet;
+    for (int i = 0; i < 3; ++i) {
+        RefStar star;
+        star.value = 31.0 + i;
+        star.mag = 13.0 + i;
+        star.alt = "40.0";
+        w.session.refstars << star;
+    }
+    w.comaEdit->setText("1.5");
+    w.framesEdit->clear();
+    QString record;
+    ModalWatch watch([&record](QWidget* modal) {
+        if (auto* out = qobject_cast<ObsOutput*>(modal))
+            record = out->text->toPlainText();
+        RejectDialog(modal);
+    });
+    QTest::mouseClick(w.processButton, Qt::LeftButton);
+    for (const ShownMessage& m : shown_->messages)
+        QVERIFY2(!(m.message + m.informative + m.detailed).contains("Exposure number"),
+            qPrintable(m.message));
+    QVERIFY2(record.startsWith("ICQ Code:"), qPrintable(shown_->titles().join(", ")));
+}
+
+// "2024/9/15" and "0:10", the forms the planner suggests, are taken when the
+// field is left, and written as the record needs them.
+void TestCcdWindow::dateFormsOfThePlannerAreTaken()
+{
+    ScrollCCD scroll;
+    CCD& w = *scroll.w;
+    openLtFrame(w, *shown_);
+    w.dateEdit->setText("2024/9/15");
+    w.timeEdit->setText("0:10");
+    QVERIFY(!w.onDateTime()); // not while typing
+    QTest::keyClick(w.timeEdit, Qt::Key_Return);
+    QCOMPARE(w.dateEdit->text(), QString("2024/09/15"));
+    QCOMPARE(w.timeEdit->text(), QString("00:10"));
+    QVERIFY(w.dateChecked);
 }
 
 QTEST_MAIN(TestCcdWindow)

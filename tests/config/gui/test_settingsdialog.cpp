@@ -90,6 +90,12 @@ private slots:
     void telescopeWithoutFocalLengthOrZoom();
     void cameraWithoutPeakGetsEmptyNinthField();
     void addedRecordIsWrittenWithTheNextSave();
+    void addTakesTheTypedValues();
+    void saveOfTypedValuesWithoutARecordAsks_data();
+    void saveOfTypedValuesWithoutARecordAsks();
+    void telescopeTheRecordCannotHoldIsRefused_data();
+    void telescopeTheRecordCannotHoldIsRefused();
+    void fieldsSayTheirUnits();
     void removeLastLocation();
     void telescopeModes();
     void telescopeModesByClicking();
@@ -159,7 +165,8 @@ void TestSettingsDialog::failedSaveShowsMessagesAndWritesNothing()
     tab.button_click_save();
     QCOMPARE(Titles(shown), QStringList { "Input error" });
     QCOMPARE(shown.messages[0].type, 1);
-    QCOMPARE(Messages(shown), QStringList { "Input is not digit!" });
+    QCOMPARE(Messages(shown),
+        QStringList { "Input is not digit! Field \"Longitude\" must hold a number." });
     QVERIFY(!work.exists("config-files/location.dat"));
     QCOMPARE(items["location"].first().at(1), QString("19.05"));
 }
@@ -174,7 +181,7 @@ void TestSettingsDialog::telescopeWithoutFocalLengthOrZoom()
     Fill(&tab, { "", "L", "200", "", "", "" });
     tab.button_click_save();
     QCOMPARE(Messages(shown),
-        QStringList({ "Fill all required fields!",
+        QStringList({ "Fill all required fields! Field \"Name\" is empty.",
             "Insert either Focal length for normal telescopes or Zoom and FOV for "
             "binoculars!" }));
     QVERIFY(!work.exists("config-files/telescope.dat"));
@@ -223,6 +230,116 @@ void TestSettingsDialog::addedRecordIsWrittenWithTheNextSave()
     tab.fields[1]->setText("26");
     tab.button_click_save();
     QCOMPARE(work.read("config-files/eyepiece.dat"), QByteArray("Plossl 25,26,52\nnew,,\n"));
+}
+
+// Values typed over the form before "Add" become the new record; the record
+// shown before keeps its values.
+void TestSettingsDialog::addTakesTheTypedValues()
+{
+    TempWorkDir work;
+    QDir().mkpath("config-files");
+    ScriptedDialogs shown;
+    RecordList eyepieces { { "Plossl 25", "25", "52" } };
+    SettingsTab tab("eyepiece", &eyepieces);
+    Fill(&tab, { "Nagler 9", "9", "82" });
+    QVERIFY(tab.typedOutsideRecords());
+    tab.button_click_add();
+    QCOMPARE(tab.list->count(), 2);
+    QCOMPARE(tab.list->currentRow(), 1);
+    QCOMPARE(tab.list->item(1)->text(), QString("Nagler 9"));
+    QCOMPARE(tab.formFields(), QStringList({ "Nagler 9", "9", "82" }));
+    QCOMPARE(eyepieces, RecordList({ { "Plossl 25", "25", "52" }, { "Nagler 9", "9", "82" } }));
+    tab.button_click_save();
+    QCOMPARE(
+        work.read("config-files/eyepiece.dat"), QByteArray("Plossl 25,25,52\nNagler 9,9,82\n"));
+    QVERIFY(shown.messages.isEmpty());
+
+    // A binocular typed into the telescope form keeps its zoom and field.
+    auto items = Items();
+    SettingsTab telescopes("telescope", &items["telescope"]);
+    telescopes.FDisabler();
+    Fill(&telescopes, { "10x50", "B", "50", "", "10", "6.5" });
+    telescopes.button_click_add();
+    QCOMPARE(telescopes.formFields(), QStringList({ "10x50", "B", "50", "", "10", "6.5" }));
+    QVERIFY(!telescopes.focalLengthMode());
+}
+
+void TestSettingsDialog::saveOfTypedValuesWithoutARecordAsks_data()
+{
+    QTest::addColumn<bool>("yes");
+    QTest::newRow("added") << true;
+    QTest::newRow("declined") << false;
+}
+
+// With no record in the list, typed values are not dropped without a word:
+// Save asks whether to add them.
+void TestSettingsDialog::saveOfTypedValuesWithoutARecordAsks()
+{
+    QFETCH(bool, yes);
+    TempWorkDir work;
+    QDir().mkpath("config-files");
+    ScriptedDialogs shown;
+    shown.questionAnswers.push_back(yes);
+    RecordList eyepieces;
+    SettingsTab tab("eyepiece", &eyepieces);
+    Fill(&tab, { "Plossl 32", "32", "52" });
+    tab.button_click_save();
+    QCOMPARE(shown.questionsAsked, QStringList { "Add record" });
+    QVERIFY(shown.messages.isEmpty());
+    if (yes) {
+        QCOMPARE(work.read("config-files/eyepiece.dat"), QByteArray("Plossl 32,32,52\n"));
+        QCOMPARE(tab.list->count(), 1);
+        QCOMPARE(tab.currentRow(), 0);
+    } else {
+        QVERIFY(!work.exists("config-files/eyepiece.dat"));
+        QVERIFY(eyepieces.isEmpty());
+        QCOMPARE(tab.formFields(), QStringList({ "Plossl 32", "32", "52" }));
+    }
+}
+
+void TestSettingsDialog::telescopeTheRecordCannotHoldIsRefused_data()
+{
+    QTest::addColumn<QStringList>("typed");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("aperture_2000_mm")
+        << QStringList { "Big Dobson", "L", "2000", "8000", "", "" }
+        << "Field \"Aperture diameter(mm)\" must be above 0 and at most 999 mm (the ICQ record "
+           "holds at most 99.9 cm), not \"2000\".";
+    QTest::newRow("zoom_not_whole")
+        << QStringList { "Zoom bino", "B", "50", "", "7.5", "6" }
+        << "Field \"Zoom if fixed (optional)\" must be a whole number from 1 to 999, not \"7.5\".";
+}
+
+// Refused where it is typed, not at "Process obs." after all the measuring.
+void TestSettingsDialog::telescopeTheRecordCannotHoldIsRefused()
+{
+    QFETCH(QStringList, typed);
+    QFETCH(QString, message);
+    TempWorkDir work;
+    QDir().mkpath("config-files");
+    ScriptedDialogs shown;
+    auto items = Items();
+    SettingsTab tab("telescope", &items["telescope"]);
+    if (!typed[4].isEmpty())
+        tab.FDisabler();
+    Fill(&tab, typed);
+    tab.button_click_save();
+    QCOMPARE(Titles(shown), QStringList { "Input error" });
+    QCOMPARE(Messages(shown), QStringList { message });
+    QVERIFY(!work.exists("config-files/telescope.dat"));
+    QCOMPARE(items["telescope"].first().value(2), QString("200"));
+}
+
+void TestSettingsDialog::fieldsSayTheirUnits()
+{
+    auto items = Items();
+    SettingsTab camera("camera", &items["camera"]);
+    QVERIFY(camera.fields[6]->toolTip().contains(QString::fromUtf8("\u00b5m")));
+    QVERIFY(camera.fields[7]->toolTip().contains(QString::fromUtf8("\u00b5m")));
+    SettingsTab telescope("telescope", &items["telescope"]);
+    QVERIFY(telescope.fields[2]->toolTip().contains("millimetres"));
+    SettingsTab location("location", &items["location"]);
+    QVERIFY(location.fields[1]->toolTip().contains("east positive"));
 }
 
 void TestSettingsDialog::removeLastLocation()

@@ -135,6 +135,9 @@ private slots:
     void saveFigureFailureReported();
     void cobsComparisonFromTheButton();
     void cobsComparisonUnknownComet();
+    void cobsComparisonWithoutCobsSaysWhy_data();
+    void cobsComparisonWithoutCobsSaysWhy();
+    void cobsComparisonWithoutObservationsFitsNothing();
 };
 
 void TestObsOutput::visualForm()
@@ -321,6 +324,88 @@ void TestObsOutput::cobsComparisonUnknownComet()
     QVERIFY(watch.seen.isEmpty());
     QCOMPARE(shown.titles(), QStringList { "Elements not found" });
     QVERIFY(server.requests().isEmpty());
+}
+
+void TestObsOutput::cobsComparisonWithoutCobsSaysWhy_data()
+{
+    QTest::addColumn<int>("status"); // 0: nothing listens
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("nothing_listens") << 0 << "Service not reached"
+                                     << "COBS could not be reached (http://127.0.0.1:";
+    QTest::newRow("server_error") << 500 << "Service error"
+                                  << "COBS answered with an error (http://127.0.0.1:";
+}
+
+// A failed download opens no comparison (a plot of the own point alone with
+// a "nan" curve) but says which service failed and why.
+void TestObsOutput::cobsComparisonWithoutCobsSaysWhy()
+{
+    QFETCH(int, status);
+    QFETCH(QString, title);
+    QFETCH(QString, said);
+    TempWorkDir work;
+    ScriptedDialogs shown;
+    FakeServer server;
+    work.write("config-files/Elements.txt", readTestData("records/Elements.txt"));
+    if (status == 0) {
+        PointServicesAtNothing();
+    } else {
+        server.serveStatus("/api/obs_list.api", status, "Internal Server Error");
+        PointServicesAt(server, 5);
+    }
+    ObsOutput dialog(NeowiseRecord(), kReadable, "ICQxx", VisualPlot());
+    ModalWatch watch(RejectDialog);
+    dialog.cobsButton->click();
+    QVERIFY(watch.seen.isEmpty());
+    QCOMPARE(shown.titles(), QStringList { title });
+    QCOMPARE(shown.messages[0].type, 1);
+    QVERIFY2(shown.messages[0].message.startsWith(said), qPrintable(shown.messages[0].message));
+    QVERIFY(shown.messages[0].message.contains(status == 0 ? "refused" : "HTTP status 500"));
+}
+
+// COBS answers, but with no observation in the 60 days: the plot shows the
+// own point, no curve and no "nan" label, and says that nothing was fitted.
+void TestObsOutput::cobsComparisonWithoutObservationsFitsNothing()
+{
+    TempWorkDir work;
+    ScriptedDialogs shown;
+    FakeServer server;
+    work.write("config-files/Elements.txt", readTestData("records/Elements.txt"));
+    server.serve("/api/obs_list.api", "");
+    PointServicesAt(server, 5);
+
+    ObsOutput dialog(NeowiseRecord(), kReadable, "ICQxx", VisualPlot());
+    int own = -1, curve = -1, legendItems = -1;
+    QStringList legendNames;
+    QString note;
+    ModalWatch watch([&](QWidget* modal) {
+        auto* comparison = qobject_cast<COBSComp*>(modal);
+        if (!comparison) {
+            RejectDialog(modal);
+            return;
+        }
+        CompCanavas* canvas = comparison->canvas;
+        own = canvas->own->dataCount();
+        curve = canvas->curve->dataCount();
+        legendItems = canvas->upperLegend->itemCount();
+        for (int i = 0; i < canvas->upperLegend->itemCount(); ++i)
+            if (auto* item = qobject_cast<QCPPlottableLegendItem*>(canvas->upperLegend->item(i)))
+                legendNames << item->plottable()->name();
+        note = canvas->noFit ? canvas->noFit->text() : QString();
+        SaveShot(*comparison, kShots + "cobscomp_empty.png");
+        comparison->closeButton->click();
+    });
+    dialog.cobsButton->click();
+    QCOMPARE(watch.seen, QStringList { "COBSComp" });
+    QVERIFY(shown.messages.isEmpty());
+    QCOMPARE(own, 1);
+    QCOMPARE(curve, 0);
+    QCOMPARE(legendItems, 3);
+    QCOMPARE(legendNames, (QStringList { "Your obs.", "CCD", "Visual" }));
+    for (const QString& name : legendNames)
+        QVERIFY(!name.contains("nan"));
+    QCOMPARE(note, QString("No COBS observations from 2020-06-15 to 2020-08-14: no light curve fitted"));
 }
 
 QTEST_MAIN(TestObsOutput)

@@ -78,6 +78,8 @@ private slots:
     void layoutAndTexts();
     void cobsListFilledAfterTheRefresh();
     void failedRefreshKeepsTheOldList();
+    void failedRefreshSaysWhy_data();
+    void failedRefreshSaysWhy();
     void selectCometsAndCancel();
     void ephemerisTableWithMissingComets();
     void badFieldKeepsTheTable();
@@ -124,7 +126,9 @@ void TestPlanner::layoutAndTexts()
     QCOMPARE(p->saveButton->text(), QStringLiteral("Save ephemeris"));
     QCOMPARE(p->seasonButton->text(), QStringLiteral("Season map"));
     QVERIFY(p->output->isReadOnly());
-    QVERIFY(p->output->minimumWidth() >= 600 && p->output->minimumHeight() >= 600);
+    // 600 wide; 450 high, so that the workspace shows whole on a 1366 x 768
+    // screen.
+    QVERIFY(p->output->minimumWidth() >= 600 && p->output->minimumHeight() >= 450);
     QVERIFY(p->output->toPlainText().isEmpty());
     // The table's columns line up: every character as wide as any other,
     // at the default size.
@@ -156,6 +160,51 @@ void TestPlanner::failedRefreshKeepsTheOldList()
     QCOMPARE(scroll.w->cobsCombo->count(), 2);
     QCOMPARE(scroll.w->cobsCombo->itemText(0), QStringLiteral("12P"));
     QCOMPARE(scroll.w->cobsCombo->itemText(1), QStringLiteral("2P"));
+}
+
+void TestPlanner::failedRefreshSaysWhy_data()
+{
+    QTest::addColumn<bool>("oldList");
+    QTest::addColumn<int>("status"); // 0: nothing listens
+    QTest::addColumn<QString>("notice");
+    QTest::addColumn<QString>("placeholder");
+    QTest::newRow("not_reached_no_list")
+        << false << 0
+        << "recent observations: Recent COBS observations not refreshed: COBS could not be "
+           "reached (http://127.0.0.1:"
+        << "COBS not reached: no list";
+    QTest::newRow("error_status_old_list")
+        << true << 500
+        << "recent observations: Recent COBS observations not refreshed: COBS answered with an "
+           "error (http://127.0.0.1:"
+        << "COBS failed: no list";
+}
+
+// The refresh runs in the background: no message box, but the status bar
+// says which service failed and why, the old list stays, and an empty list
+// says that COBS was not asked rather than that the sky is empty.
+void TestPlanner::failedRefreshSaysWhy()
+{
+    QFETCH(bool, oldList);
+    QFETCH(int, status);
+    QFETCH(QString, notice);
+    QFETCH(QString, placeholder);
+    Workspace ws;
+    if (oldList)
+        ws.work.write("config-files/comet-cobs.txt", "2P,2026/01/01.50,9.5\n");
+    if (status == 0)
+        PointServicesAtNothing();
+    else
+        ws.server.serveStatus("/api/obs_list.api", status);
+    ScrollPlanner scroll;
+    QVERIFY(ws.shown.messages.isEmpty());
+    QCOMPARE(ws.shown.notices.size(), 1);
+    QVERIFY2(ws.shown.notices[0].startsWith(notice), qPrintable(ws.shown.notices[0]));
+    QVERIFY(
+        ws.shown.notices[0].endsWith(oldList ? "; the earlier list is shown" : "; no list yet"));
+    QCOMPARE(scroll.w->cobsCombo->count(), oldList ? 1 : 0);
+    QCOMPARE(scroll.w->cobsCombo->placeholderText(), placeholder);
+    QVERIFY(scroll.w->cobsCombo->toolTip().startsWith(notice.section(": ", 2)));
 }
 
 void TestPlanner::selectCometsAndCancel()
@@ -212,7 +261,8 @@ void TestPlanner::badFieldKeepsTheTable()
     p->stepsEdit->clear();
     p->ephemButton->click();
     QCOMPARE(ws.shown.messages.last().title, QStringLiteral("Errors were encountered"));
-    QCOMPARE(ws.shown.messages.last().message, QStringLiteral("Fill all required fields!"));
+    QCOMPARE(
+        ws.shown.messages.last().message, QStringLiteral("Fill all required fields! Empty: Steps"));
     QCOMPARE(p->output->toPlainText(), QStringLiteral("earlier table"));
 }
 

@@ -52,7 +52,10 @@ private slots:
     void mapParametersDialog();
     void mapParametersRedrawChart();
     void equipmentErrorGivesNoChart();
+    void chartWithoutTheCatalogueServiceSaysWhy_data();
+    void chartWithoutTheCatalogueServiceSaysWhy();
     void clicksWithoutAChartDoNothing();
+    void clicksOutsideTheChartDoNothing();
     void squarePixelsAndDiscsThatGrowWithZoom();
     void newObservationStartsAfresh();
     void processRefusals_data();
@@ -399,12 +402,15 @@ void TestVisualWindow::dateAndTimeFields_data()
     QTest::addColumn<bool>("chart");
     QTest::newRow("valid") << "2024/03/05"
                            << "21:07" << true;
+    // The form the planner suggests is taken and written as the record needs.
     QTest::newRow("month_of_one_digit") << "2024/3/05"
-                                        << "21:07" << false;
+                                        << "21:07" << true;
     QTest::newRow("day_of_one_digit") << "2024/03/5"
-                                      << "21:07" << false;
+                                      << "21:07" << true;
     QTest::newRow("hour_of_one_digit") << "2024/03/05"
-                                       << "9:07" << false;
+                                       << "9:07" << true;
+    QTest::newRow("two_digit_month_and_day_missing") << "2024/3"
+                                                     << "21:07" << false;
     QTest::newRow("not_a_real_date") << "2024/02/30"
                                      << "21:07" << false;
     QTest::newRow("not_a_real_time") << "2024/03/05"
@@ -418,8 +424,13 @@ void TestVisualWindow::dateAndTimeFields()
     QFETCH(bool, chart);
     Visual w;
     startObservation(*shown_, w, date, time);
+    QTest::keyClick(w.timeEdit, Qt::Key_Return); // the field is left
     QCOMPARE(!w.header.isEmpty(), chart);
     QCOMPARE(server_->requestCount() > 0, chart);
+    if (chart) {
+        QCOMPARE(w.dateEdit->text(), QString("2024/03/05"));
+        QCOMPARE(w.timeEdit->text().size(), 5);
+    }
 }
 
 void TestVisualWindow::newObservationRefusesUnknownComet()
@@ -628,6 +639,46 @@ void TestVisualWindow::equipmentErrorGivesNoChart()
     QVERIFY(shown_->messages[0].message.contains("Eyepiece focal length"));
 }
 
+void TestVisualWindow::chartWithoutTheCatalogueServiceSaysWhy_data()
+{
+    QTest::addColumn<bool>("refused");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("nothing_listens") << true << "Service not reached"
+                                     << "VizieR could not be reached (http://127.0.0.1:";
+    QTest::newRow("error_status") << false << "Service error"
+                                  << "VizieR answered with an error (http://127.0.0.1:";
+}
+
+// The chart is still drawn (comet, scale), but without its stars the window
+// says which service failed and why, instead of an empty sky.
+void TestVisualWindow::chartWithoutTheCatalogueServiceSaysWhy()
+{
+    QFETCH(bool, refused);
+    QFETCH(QString, title);
+    QFETCH(QString, said);
+    if (refused)
+        PointServicesAtNothing();
+    else
+        server_->setHandler("/viz-bin/asu-txt", [](const QString&) {
+            FakeAnswer a;
+            a.status = 503;
+            a.body = "Service Unavailable";
+            return a;
+        });
+    ScrollVisual scroll;
+    Visual& w = *scroll.w;
+    QVERIFY(ShowExposed(scroll, 1300, 760));
+    startObservation(*shown_, w, "2020/07/20", "20:30");
+    QVERIFY(!w.header.isEmpty());
+    QVERIFY(w.pickable.isEmpty());
+    QCOMPARE(shown_->titles(), QStringList { title });
+    QCOMPARE(shown_->messages[0].type, 1);
+    QVERIFY2(shown_->messages[0].message.startsWith(said), qPrintable(shown_->messages[0].message));
+    QVERIFY(shown_->messages[0].message.contains(refused ? "refused" : "HTTP status 503"));
+    SaveShot(scroll, kShots + (refused ? "chart_refused.png" : "chart_503.png"));
+}
+
 void TestVisualWindow::clicksWithoutAChartDoNothing()
 {
     Visual w;
@@ -639,6 +690,36 @@ void TestVisualWindow::clicksWithoutAChartDoNothing()
     QVERIFY(shown_->messages.isEmpty());
     QVERIFY(w.comaEdit->text().isEmpty());
     QVERIFY(w.tailEdit->text().isEmpty());
+}
+
+// Clicks in the padding around the 2048 x 1536 chart pick nothing and
+// measure nothing.
+void TestVisualWindow::clicksOutsideTheChartDoNothing()
+{
+    ScrollVisual scroll;
+    Visual& w = *scroll.w;
+    QVERIFY(ShowExposed(scroll, 1300, 760));
+    startObservation(*shown_, w, "2020/07/20", "20:30");
+    QVERIFY(!w.header.isEmpty());
+    QCustomPlot* c = w.map->canvas;
+    // The view keeps square chart pixels: a strip of padding shows above and
+    // below the chart, next to the stars near its edges.
+    const QCPRange y = c->yAxis->range();
+    QVERIFY2(
+        y.lower < -2 && y.upper > 1536 + 2, qPrintable(QString("%1 %2").arg(y.lower).arg(y.upper)));
+    const QList<QPointF> outside { { 80, y.lower / 2 }, { 700, y.lower / 2 },
+        { 1900, 1536 + (y.upper - 1536) / 2 } };
+    for (const char* measure : { "Measure Stars", "Measure Coma", "Measure Tail" }) {
+        w.measureCombo->setCurrentText(measure);
+        for (const QPointF& p : outside) {
+            shown_->textAnswers.push_back("1");
+            rightClick(w, p.x(), p.y());
+        }
+    }
+    QCOMPARE(w.picks.refstars().size(), 0);
+    QVERIFY(w.comaEdit->text().isEmpty());
+    QVERIFY(w.tailEdit->text().isEmpty());
+    QVERIFY(shown_->messages.isEmpty());
 }
 
 // The chart keeps square chart pixels at any canvas size, and a disc is

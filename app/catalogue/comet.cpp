@@ -106,14 +106,27 @@ std::optional<MagPair> comet::ReadMPCline(const QString& line)
     const std::optional<ElementFields> fields = ParseElementLine(line);
     if (!fields)
         return std::nullopt;
-    return keep(line, *fields);
+    return keep(ElementText(line), *fields);
 }
 
-MagPair comet::keep(const QString& line, const ElementFields& fields)
+MagPair comet::keep(const QString& text, const ElementFields& fields)
 {
-    elements.insert(fields.key, ElementText(line));
+    elements.insert(fields.key, text);
     return MagPair { fields.h0, fields.n };
 }
+
+namespace {
+
+QList<CatalogueLine> readLines(const QStringList& lines)
+{
+    QList<CatalogueLine> read;
+    read.reserve(lines.size());
+    for (const QString& line : lines)
+        read << ReadCatalogueLine(line);
+    return read;
+}
+
+} // namespace
 
 void comet::LoadComet(const QString& designation)
 {
@@ -127,7 +140,7 @@ void comet::LoadComet(const QString& designation)
         if (QStringView(line).left(line.indexOf(u',')) == designation)
             params << line;
     }
-    choose(designation, cometData, custom, elementLines, params);
+    choose(designation, readLines(cometData), readLines(custom), readLines(elementLines), params);
 }
 
 void comet::LoadComet(const QString& designation, const CatalogueSnapshot& catalogue)
@@ -136,8 +149,9 @@ void comet::LoadComet(const QString& designation, const CatalogueSnapshot& catal
         catalogue.elements(designation), catalogue.magParams(designation));
 }
 
-void comet::choose(const QString& designation, const QStringList& cometDataLines,
-    const QStringList& customLines, const QStringList& elementLines, const QStringList& params)
+void comet::choose(const QString& designation, const QList<CatalogueLine>& cometDataLines,
+    const QList<CatalogueLine>& customLines, const QList<CatalogueLine>& elementLines,
+    const QStringList& params)
 {
     elements.clear();
     perihelions.clear();
@@ -146,35 +160,37 @@ void comet::choose(const QString& designation, const QStringList& cometDataLines
     typ = typeOf(designation);
 
     std::optional<MagPair> last; // H0 and n of the last line stored
-    // Each line is read once; a line that breaks the rules is reported.
-    auto store = [&](const QString& line, const std::optional<ElementFields>& fields) {
-        if (fields)
-            last = keep(line, *fields);
+    // Each line was read once; a line that breaks the rules is reported.
+    auto store = [&](const CatalogueLine& line) {
+        if (line.fields)
+            last = keep(line.text, *line.fields);
         else
-            reportSkipped(designation, line);
+            reportSkipped(designation, line.line);
+    };
+    auto nameOf = [](const CatalogueLine& line) {
+        return line.fields ? line.fields->name : NameField(line.line);
     };
 
     if (typ == QStringLiteral("P")) {
-        for (const QString& line : cometDataLines)
-            store(line, ParseElementLine(line));
-        for (const QString& line : customLines) {
-            name = NameField(line);
-            store(line, ParseElementLine(line));
+        for (const CatalogueLine& line : cometDataLines)
+            store(line);
+        for (const CatalogueLine& line : customLines) {
+            name = nameOf(line);
+            store(line);
         }
-        for (const QString& line : elementLines) {
-            const std::optional<ElementFields> fields = ParseElementLine(line);
-            if (!fields) {
-                reportSkipped(designation, line);
+        for (const CatalogueLine& line : elementLines) {
+            if (!line.fields) {
+                reportSkipped(designation, line.line);
                 continue;
             }
-            name = fields->name;
+            name = line.fields->name;
             if (elements.isEmpty()) {
-                store(line, fields);
+                store(line);
                 continue;
             }
             // The current return replaces the stored sets of its year; a
             // line of a year without a stored return is not used.
-            const QStringView year = QStringView(fields->key).left(4);
+            const QStringView year = QStringView(line.fields->key).left(4);
             bool sameYear = false;
             for (auto it = elements.begin(); it != elements.end();) {
                 if (QStringView(it.key()).left(4) == year) {
@@ -185,13 +201,13 @@ void comet::choose(const QString& designation, const QStringList& cometDataLines
                 }
             }
             if (sameYear)
-                store(line, fields);
+                store(line);
         }
     } else {
-        for (const QStringList* lines : { &elementLines, &customLines }) {
-            for (const QString& line : *lines) {
-                name = NameField(line);
-                store(line, ParseElementLine(line));
+        for (const QList<CatalogueLine>* lines : { &elementLines, &customLines }) {
+            for (const CatalogueLine& line : *lines) {
+                name = nameOf(line);
+                store(line);
             }
         }
     }
@@ -225,42 +241,43 @@ FoundElements comet::FindElements(const QDateTime& at) const
 
 QList<FoundElements> comet::FindElements(const QList<QDateTime>& moments) const
 {
-    QVarLengthArray<QDateTime, 16> times;
-    for (const QString& key : perihelions)
-        times.append(perihelionTime(key));
+    const QList<SetChoice> choices = ChooseSets(moments);
     QList<FoundElements> all;
-    all.reserve(moments.size());
-    for (const QDateTime& at : moments)
-        all.append(setFor(at, times.constData()));
+    all.reserve(choices.size());
+    for (const SetChoice& choice : choices) {
+        if (choice.set < 0) {
+            all.append(FoundElements());
+            continue;
+        }
+        all.append(FoundElements { ChosenText(choice), choice.days, perihelions[choice.set] });
+    }
     return all;
 }
 
-FoundElements comet::setFor(const QDateTime& at, const QDateTime* times) const
+QString comet::ChosenText(const SetChoice& choice) const
 {
-    FoundElements found;
-    const QString* nearest = nullptr;
-    for (qsizetype i = 0; i < perihelions.size(); ++i) {
-        const QDateTime& peri = times[i];
-        if (!peri.isValid() || !at.isValid())
-            continue;
-        const double days = static_cast<double>(peri.secsTo(at)) / 86400.0;
-        // Perihelions run oldest first: of two equally near, the earlier stays.
-        if (!nearest || std::abs(days) < std::abs(found.days)) {
-            found.days = days;
-            nearest = &perihelions[i];
-        }
-    }
-    if (!nearest)
+    if (choice.set < 0)
         return {};
-    found.elements = elements.value(*nearest);
-    found.perihelion = *nearest;
+    const QString text = elements.value(perihelions[choice.set]);
+    return choice.param < 0 ? text : WithMagParams(text, choice.h0, choice.n);
+}
 
-    const QString* chosen = nullptr;
-    double h0 = 0.0, n = 0.0;
-    for (const QString& entry : magparams) {
+QList<SetChoice> comet::ChooseSets(const QList<QDateTime>& moments) const
+{
+    QVarLengthArray<QDateTime, 16> times;
+    for (const QString& key : perihelions)
+        times.append(perihelionTime(key));
+
+    // The MagParams.dat entries that can be read: H0, n and the day range.
+    struct Range {
+        qsizetype index;
+        double h0, n, first, last;
+    };
+    QVarLengthArray<Range, 8> ranges;
+    for (qsizetype k = 0; k < magparams.size(); ++k) {
         QStringView f[5];
         int fields = 0;
-        for (const QStringView field : QStringView(entry).tokenize(u',')) {
+        for (const QStringView field : QStringView(magparams[k]).tokenize(u',')) {
             if (fields == 5)
                 break;
             f[fields++] = field;
@@ -274,13 +291,38 @@ FoundElements comet::setFor(const QDateTime& at, const QDateTime* times) const
         const auto lastDay = dayLimit(f[4], 9999.0);
         if (!okH || !okN || !first || !lastDay)
             continue;
-        if (inRange(found.days, *first - 0.2, *lastDay + 0.2)) {
-            chosen = &entry;
-            h0 = eh;
-            n = en;
-        }
+        ranges.append({ k, eh, en, *first - 0.2, *lastDay + 0.2 });
     }
-    if (chosen)
-        found.elements = WithMagParams(found.elements, h0, n);
-    return found;
+
+    QList<SetChoice> all;
+    all.reserve(moments.size());
+    for (const QDateTime& at : moments) {
+        SetChoice choice;
+        for (qsizetype i = 0; i < perihelions.size(); ++i) {
+            const QDateTime& peri = times[i];
+            if (!peri.isValid() || !at.isValid())
+                continue;
+            const double days = static_cast<double>(peri.secsTo(at)) / 86400.0;
+            // Perihelions run oldest first: of two equally near, the earlier
+            // stays.
+            if (choice.set < 0 || std::abs(days) < std::abs(choice.days)) {
+                choice.days = days;
+                choice.set = i;
+            }
+        }
+        if (choice.set >= 0) {
+            // The last entry whose range holds the date.
+            for (const Range& range : ranges) {
+                if (inRange(choice.days, range.first, range.last)) {
+                    choice.param = range.index;
+                    choice.h0 = range.h0;
+                    choice.n = range.n;
+                }
+            }
+        } else {
+            choice.days = 0.0;
+        }
+        all.append(choice);
+    }
+    return all;
 }

@@ -9,10 +9,22 @@
 #include <optional>
 
 class CatalogueSnapshot;
+struct CatalogueLine;
 struct ElementFields;
 
 // H0 and the slope n of a catalogue line.
 struct MagPair {
+    double h0 = 0.0;
+    double n = 0.0;
+};
+
+// The choice for a date as positions in a comet's lists: the perihelion
+// key (perihelions[set]) nearest to the date and the MagParams.dat entry
+// (magparams[param]) whose range holds it, with that entry's H0 and n.
+struct SetChoice {
+    qsizetype set = -1; // -1: no set can be used
+    double days = 0.0; // days from perihelion, negative before it
+    qsizetype param = -1; // -1: no entry holds the date
     double h0 = 0.0;
     double n = 0.0;
 };
@@ -60,17 +72,22 @@ public:
     // The choice for each of several moments (each perihelion key is
     // converted once).
     QList<FoundElements> FindElements(const QList<QDateTime>& moments) const;
+    // The same choices as positions in perihelions and magparams, each
+    // MagParams.dat entry read once for all the moments.
+    QList<SetChoice> ChooseSets(const QList<QDateTime>& moments) const;
+    // The element text of a choice, as FindElements gives it.
+    QString ChosenText(const SetChoice& choice) const;
 
 private:
-    // The choice for a moment, given the date-times of the perihelion keys.
-    FoundElements setFor(const QDateTime& at, const QDateTime* times) const;
-    // Stores the set of a line read with ParseElementLine; its H0 and n.
-    MagPair keep(const QString& line, const ElementFields& fields);
+    // Stores the element text of a line read by the reading rules; its H0
+    // and n.
+    MagPair keep(const QString& text, const ElementFields& fields);
     // The element choice of both LoadComet forms, from the matching lines of
     // each file (cometData is used for periodic comets only) and the
     // comet's MagParams.dat lines.
-    void choose(const QString& destig, const QStringList& cometData, const QStringList& custom,
-        const QStringList& elementsTxt, const QStringList& params);
+    void choose(const QString& destig, const QList<CatalogueLine>& cometData,
+        const QList<CatalogueLine>& custom, const QList<CatalogueLine>& elementsTxt,
+        const QStringList& params);
 };
 
 // The element text with H0 and n written over characters 90-101 as

@@ -30,6 +30,15 @@ struct ElementFields {
 // The fields of a catalogue line, or nullopt when it breaks the reading rules.
 std::optional<ElementFields> ParseElementLine(const QString& line);
 
+// A catalogue line with what the reading rules make of it, read once for
+// every comet lookup that takes it.
+struct CatalogueLine {
+    QString line; // line end removed
+    std::optional<ElementFields> fields; // ParseElementLine(line)
+    QString text; // ElementText(line) when the line is read; empty otherwise
+};
+CatalogueLine ReadCatalogueLine(const QString& line);
+
 // A number word as QString::toDouble reads it (the same value, the same
 // refusals); plain ASCII numbers are read by std::from_chars, which rounds
 // exactly as Qt does and is far quicker.

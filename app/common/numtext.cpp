@@ -1,5 +1,6 @@
 #include "common/numtext.h"
 
+#include <charconv>
 #include <cmath>
 
 QString PlainNumber(double value)
@@ -21,4 +22,46 @@ double RoundHalfAway(double value, int decimals)
     // Guard against representation error just below a half (2.675 -> 267.4999...).
     const double nudged = std::nextafter(scaled, scaled >= 0 ? INFINITY : -INFINITY);
     return std::round(nudged) / scale;
+}
+
+namespace {
+
+constexpr double kTens[10] = { 1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9 };
+
+} // namespace
+
+char* WriteFixed(char* first, char* last, double value, int precision)
+{
+    // 1 sign + 16 digits + point: the longest text of the quick path.
+    if (precision >= 0 && precision <= 9 && last - first >= 18) {
+        const double scaled = std::fabs(value) * kTens[precision];
+        if (scaled < 0x1p50) { // false for NaN and infinities
+            const double below = std::floor(scaled);
+            const double fraction = scaled - below; // exact
+            if (std::fabs(fraction - 0.5) > scaled * 0x1p-50) {
+                unsigned long long n = static_cast<unsigned long long>(below) + (fraction > 0.5);
+                char digits[20];
+                int count = 0;
+                do {
+                    digits[count++] = static_cast<char>('0' + n % 10);
+                    n /= 10;
+                } while (n != 0);
+                // At least one digit before the point.
+                while (count <= precision)
+                    digits[count++] = '0';
+                char* p = first;
+                if (std::signbit(value))
+                    *p++ = '-';
+                for (int i = count - 1; i >= precision; --i)
+                    *p++ = digits[i];
+                if (precision > 0) {
+                    *p++ = '.';
+                    for (int i = precision - 1; i >= 0; --i)
+                        *p++ = digits[i];
+                }
+                return p;
+            }
+        }
+    }
+    return std::to_chars(first, last, value, std::chars_format::fixed, precision).ptr;
 }

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -34,18 +35,24 @@ void reportSkipped(const QString& destig, const QString& line)
     std::fflush(stdout);
 }
 
-// Year, month and day of a perihelion key, for ordering the returns.
-std::tuple<double, double, double> keyOrder(const QString& key)
+// PlainNumber of a value; a table asks for the H0 and n of every comet,
+// which repeat: the texts of recent values are kept (a pure function).
+QString plainNumber(double value)
 {
-    double parts[3] = { 0.0, 0.0, 0.0 };
-    int i = 0;
-    for (const QStringView part : QStringView(key).tokenize(u'/')) {
-        if (i == 3)
-            break;
-        ReadCatalogueNumber(part, parts[i]);
-        ++i;
+    constexpr int size = 1024;
+    struct Entry {
+        quint64 bits = 0;
+        QString text;
+    };
+    thread_local Entry kept[size];
+    quint64 bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    Entry& e = kept[(bits * 0x9E3779B97F4A7C15ULL) >> 54];
+    if (e.text.isNull() || e.bits != bits) {
+        e.bits = bits;
+        e.text = PlainNumber(value);
     }
-    return { parts[0], parts[1], parts[2] };
+    return e.text;
 }
 
 // A day limit of a MagParams.dat entry: "inf" is an open end.
@@ -96,7 +103,24 @@ QString WithMagParams(const QString& elementText, double h0, double n)
     QString merged;
     merged.reserve(elementText.size() + 1);
     merged += text.left(90);
-    merged += CatalogueFormat("%6.2f %5.2f ", h0, n);
+    if (std::abs(h0) < 1e9 && std::abs(n) < 1e9) {
+        // "%6.2f %5.2f ": WriteFixed gives printf's digits, padded here.
+        char out[48];
+        char* p = out;
+        const auto column = [&p](double value, int width) {
+            char digits[24];
+            const char* end = WriteFixed(digits, digits + sizeof digits, value, 2);
+            for (qsizetype pad = width - (end - digits); pad > 0; --pad)
+                *p++ = ' ';
+            p = std::copy(static_cast<const char*>(digits), end, p);
+            *p++ = ' ';
+        };
+        column(h0, 6);
+        column(n, 5);
+        merged += QLatin1StringView(out, p - out);
+    } else {
+        merged += CatalogueFormat("%6.2f %5.2f ", h0, n);
+    }
     merged += text.mid(102);
     return merged;
 }
@@ -161,11 +185,15 @@ void comet::choose(const QString& designation, const QList<CatalogueLine>& comet
 
     std::optional<MagPair> last; // H0 and n of the last line stored
     // Each line was read once; a line that breaks the rules is reported.
+    // The order of each key stored, as the line's reading gives it.
+    QVarLengthArray<const CatalogueLine*, 16> stored;
     auto store = [&](const CatalogueLine& line) {
-        if (line.fields)
+        if (line.fields) {
             last = keep(line.text, *line.fields);
-        else
+            stored.append(&line);
+        } else {
             reportSkipped(designation, line.line);
+        }
     };
     auto nameOf = [](const CatalogueLine& line) {
         return line.fields ? line.fields->name : NameField(line.line);
@@ -215,8 +243,11 @@ void comet::choose(const QString& designation, const QList<CatalogueLine>& comet
     // Oldest first; each key is read once, not at every comparison.
     QList<std::pair<std::tuple<double, double, double>, QString>> order;
     order.reserve(elements.size());
-    for (auto it = elements.cbegin(); it != elements.cend(); ++it)
-        order.append({ keyOrder(it.key()), it.key() });
+    for (auto it = elements.cbegin(); it != elements.cend(); ++it) {
+        const CatalogueLine* const* line = std::find_if(stored.cbegin(), stored.cend(),
+            [&](const CatalogueLine* l) { return l->fields->key == it.key(); });
+        order.append({ (*line)->order, it.key() });
+    }
     std::stable_sort(
         order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     for (const auto& entry : order)
@@ -224,7 +255,7 @@ void comet::choose(const QString& designation, const QList<CatalogueLine>& comet
 
     magparams = params;
     if (magparams.isEmpty() && last && last->h0 != 0.0) {
-        magparams << designation + u',' + PlainNumber(last->h0) + u',' + PlainNumber(last->n)
+        magparams << designation + u',' + plainNumber(last->h0) + u',' + plainNumber(last->n)
                 + QStringLiteral(",inf,inf");
     }
 }
@@ -264,9 +295,14 @@ QString comet::ChosenText(const SetChoice& choice) const
 
 QList<SetChoice> comet::ChooseSets(const QList<QDateTime>& moments) const
 {
-    QVarLengthArray<QDateTime, 16> times;
-    for (const QString& key : perihelions)
-        times.append(perihelionTime(key));
+    // Seconds since 1970 of each perihelion key (QDateTime::secsTo counts
+    // whole seconds of each side); none when the key cannot be read.
+    QVarLengthArray<std::optional<qint64>, 16> times;
+    for (const QString& key : perihelions) {
+        const QDateTime time = perihelionTime(key);
+        times.append(
+            time.isValid() ? std::optional<qint64>(time.toSecsSinceEpoch()) : std::nullopt);
+    }
 
     // The MagParams.dat entries that can be read: H0, n and the day range.
     struct Range {
@@ -298,11 +334,12 @@ QList<SetChoice> comet::ChooseSets(const QList<QDateTime>& moments) const
     all.reserve(moments.size());
     for (const QDateTime& at : moments) {
         SetChoice choice;
+        const bool valid = at.isValid();
+        const qint64 atSecs = valid ? at.toSecsSinceEpoch() : 0;
         for (qsizetype i = 0; i < perihelions.size(); ++i) {
-            const QDateTime& peri = times[i];
-            if (!peri.isValid() || !at.isValid())
+            if (!times[i] || !valid)
                 continue;
-            const double days = static_cast<double>(peri.secsTo(at)) / 86400.0;
+            const double days = static_cast<double>(atSecs - *times[i]) / 86400.0;
             // Perihelions run oldest first: of two equally near, the earlier
             // stays.
             if (choice.set < 0 || std::abs(days) < std::abs(choice.days)) {

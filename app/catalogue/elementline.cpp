@@ -144,11 +144,26 @@ std::optional<ElementFields> ParseElementLine(const QString& line)
     return f;
 }
 
+PerihelionOrder PerihelionKeyOrder(const QString& key)
+{
+    double parts[3] = { 0.0, 0.0, 0.0 };
+    int i = 0;
+    for (const QStringView part : QStringView(key).tokenize(u'/')) {
+        if (i == 3)
+            break;
+        ReadCatalogueNumber(part, parts[i]);
+        ++i;
+    }
+    return { parts[0], parts[1], parts[2] };
+}
+
 CatalogueLine ReadCatalogueLine(const QString& line)
 {
-    CatalogueLine read { WithoutLineEnd(line), ParseElementLine(line), {} };
-    if (read.fields)
+    CatalogueLine read { WithoutLineEnd(line), ParseElementLine(line), {}, {} };
+    if (read.fields) {
         read.text = ElementText(read.line);
+        read.order = PerihelionKeyOrder(read.fields->key);
+    }
     return read;
 }
 

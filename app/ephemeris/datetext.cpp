@@ -1,5 +1,6 @@
 #include "ephemeris/datetext.h"
 
+#include "common/numread.h"
 #include "common/numtext.h"
 #include "orbcore/orbcore.h"
 
@@ -100,7 +101,7 @@ double readReal(QStringView field)
     const char* end = nullptr;
     double value = 0;
     if (asciiNumber(field, buffer, begin, end)) {
-        const auto [last, error] = std::from_chars(begin, end, value);
+        const auto [last, error] = ReadDecimal(begin, end, value);
         if (error == std::errc() && last == end && std::isfinite(value))
             return value;
     }

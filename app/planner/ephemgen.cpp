@@ -153,18 +153,20 @@ class Columns {
 public:
     static constexpr int kMax = 159;
 
-    Columns& put(const char* literal) { return append(literal, literal + std::strlen(literal)); }
+    template <std::size_t N> Columns& put(const char (&literal)[N])
+    {
+        return append(literal, literal + N - 1);
+    }
     Columns& whole(int value, int width, bool zeros = false)
     {
         char digits[16];
-        char* end;
         if (value >= 0 && value < 100) {
+            // The bounded columns: one or two digits.
             digits[0] = static_cast<char>('0' + value / 10);
             digits[1] = static_cast<char>('0' + value % 10);
-            const bool one = value < 10;
-            return padded(digits + one, digits + 2, width, zeros);
+            return padded(digits + (value < 10), digits + 2, width, zeros);
         }
-        end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+        const char* end = std::to_chars(digits, digits + sizeof digits, value).ptr;
         return padded(digits, end, width, zeros);
     }
     Columns& fixed(double value, int width, int precision, bool zeros = false)
@@ -179,16 +181,14 @@ public:
 private:
     Columns& append(const char* begin, const char* end)
     {
-        const qsizetype n = std::min<qsizetype>(end - begin, kMax - size_);
-        std::memcpy(text_ + size_, begin, n);
-        size_ += n;
+        while (begin < end && size_ < kMax)
+            text_[size_++] = *begin++;
         return *this;
     }
     Columns& fill(qsizetype count, char c)
     {
-        const qsizetype n = std::min<qsizetype>(count, kMax - size_);
-        std::memset(text_ + size_, c, n);
-        size_ += n;
+        for (; count > 0 && size_ < kMax; --count)
+            text_[size_++] = c;
         return *this;
     }
     Columns& padded(const char* begin, const char* end, int width, bool zeros)

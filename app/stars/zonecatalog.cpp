@@ -1,5 +1,7 @@
 #include "stars/zonecatalog.h"
 
+#include "common/numread.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -37,7 +39,7 @@ inline bool readNumber(const char*& p, const char* end, double& value)
 {
     if (p < end && *p == '+')
         ++p;
-    const auto [ptr, ec] = std::from_chars(p, end, value);
+    const auto [ptr, ec] = ReadDecimal(p, end, value);
     if (ec != std::errc() || (ptr < end && !isBlank(*ptr)))
         return false;
     p = ptr;
@@ -147,6 +149,43 @@ void ScanZoneText(std::string_view text, const RaDeBox& box, std::vector<QByteAr
     }
 }
 
+namespace {
+
+// Scans a zone file read in pieces into one buffer, kept for the next file
+// and the next call: plain reads of the page cache are several times quicker
+// than the page faults of a mapping. Each piece ends at a line end; the
+// part of a line cut at the end of the buffer is moved to its front and
+// completed by the next read. False when reading fails.
+bool scanFile(QFile& file, const RaDeBox& box, std::vector<QByteArray>& first,
+    std::vector<QByteArray>& wrapped)
+{
+    constexpr std::size_t kPiece = std::size_t(1) << 20;
+    thread_local std::vector<char> buffer;
+    if (buffer.size() < 2 * kPiece)
+        buffer.resize(2 * kPiece);
+    std::size_t kept = 0; // the start of a line carried over
+    while (true) {
+        if (buffer.size() - kept < kPiece)
+            buffer.resize(kept + kPiece); // a line longer than the buffer
+        const qint64 got = file.read(buffer.data() + kept, qint64(buffer.size() - kept));
+        if (got < 0)
+            return false;
+        const std::size_t filled = kept + std::size_t(got);
+        if (got == 0) {
+            // The last line, without a line end.
+            ScanZoneText(std::string_view(buffer.data(), filled), box, first, wrapped);
+            return true;
+        }
+        const char* lastEnd = static_cast<const char*>(memrchr(buffer.data(), '\n', filled));
+        const std::size_t whole = lastEnd ? std::size_t(lastEnd - buffer.data()) + 1 : 0;
+        ScanZoneText(std::string_view(buffer.data(), whole), box, first, wrapped);
+        kept = filled - whole;
+        std::memmove(buffer.data(), buffer.data() + whole, kept);
+    }
+}
+
+} // namespace
+
 bool ReadZoneRecords(const QString& dir, double ra, double de, double field,
     std::vector<QByteArray>& records, QString* error)
 {
@@ -156,23 +195,17 @@ bool ReadZoneRecords(const QString& dir, double ra, double de, double field,
     for (int k : ZoneRange(de, field)) {
         const QString path = zonePath(dir, k);
         QFile file(path);
-        if (!file.open(QIODevice::ReadOnly)) {
+        if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
             if (error)
                 *error = QStringLiteral("Cannot read ") + path;
             ok = false;
             break;
         }
-        const qint64 size = file.size();
-        if (size <= 0)
-            continue;
-        if (const uchar* mapped = file.map(0, size)) {
-            ScanZoneText(std::string_view(reinterpret_cast<const char*>(mapped), std::size_t(size)),
-                box, first, wrapped);
-            file.unmap(const_cast<uchar*>(mapped));
-        } else {
-            const QByteArray all = file.readAll();
-            ScanZoneText(
-                std::string_view(all.constData(), std::size_t(all.size())), box, first, wrapped);
+        if (!scanFile(file, box, first, wrapped)) {
+            if (error)
+                *error = QStringLiteral("Cannot read ") + path;
+            ok = false;
+            break;
         }
     }
     records.reserve(records.size() + first.size() + wrapped.size());

@@ -220,3 +220,37 @@ TEST(ZoneCatalog, BoxKeepsEveryStarOfTheChart)
         EXPECT_EQ(lost, 0) << "of " << onChart.size();
     }
 }
+
+// A zone file larger than the reading buffer: the records are those a scan
+// of the whole text finds, in file order, also for lines cut at the ends of
+// the pieces read, a line longer than the buffer and a last line without a
+// line end.
+TEST(ZoneCatalog, LargeZoneFileIsReadAsOneText)
+{
+    TempWorkDir work;
+    QByteArray text;
+    for (int i = 0; text.size() < 5 * 1024 * 1024; ++i) {
+        // Every line of another length, so that the pieces cut lines
+        // anywhere; Dec 11.9-12.1, RA around 150.
+        text += QByteArray::number(30000000 + i) + ' '
+            + QByteArray::number(149.5 + (i % 997) / 997.0, 'f', 6) + ' '
+            + QByteArray::number(11.9 + (i % 13) / 65.0, 'f', 5) + ' ' + QByteArray(i % 37, '7')
+            + "\r\n";
+        if (i == 20000)
+            text += "40000000 150.0 12.0 " + QByteArray(3 * 1024 * 1024, 'x') + '\n';
+    }
+    text += "50000000 150.1 12.01 last";
+    makeCatalogue(work, "cat", { { "zp10.txt", text } });
+
+    const RaDeBox box(150.0, 12.0, 0.5);
+    std::vector<QByteArray> first, wrapped;
+    ScanZoneText(std::string_view(text.constData(), text.size()), box, first, wrapped);
+    ASSERT_GT(first.size(), 10000u);
+    std::vector<QByteArray> records;
+    ASSERT_TRUE(ReadZoneRecords("cat", 150.0, 12.0, 0.5, records));
+    EXPECT_EQ(records, first);
+    EXPECT_TRUE(records.back().startsWith("50000000"));
+    EXPECT_EQ(std::count_if(records.begin(), records.end(),
+                  [](const QByteArray& r) { return r.startsWith("40000000"); }),
+        1);
+}

@@ -197,6 +197,19 @@ HelioPosition truear(const Orbit& orbit, double t, double node);
 GeoPosition objradec(
     double r, double longitude, double latitude, double sunX, double sunY, double obliquity);
 
+/* The sine and cosine of the obliquity (rad), std::sin and std::cos of it,
+   for objradec at many positions with one Sun. */
+struct ObliquityTerms {
+    double sin;
+    double cos;
+};
+ObliquityTerms obliquityterms(double obliquity);
+
+/* objradec with the obliquity's sine and cosine taken beforehand: bit for
+   bit the same position. */
+GeoPosition objradec(double r, double longitude, double latitude, double sunX, double sunY,
+    const ObliquityTerms& obliquity);
+
 /* The Moon for day number d and the obliquity (rad). */
 MoonPosition moonpos(double d, double obliquity);
 

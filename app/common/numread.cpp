@@ -36,22 +36,18 @@ std::from_chars_result ReadDecimal(const char* first, const char* last, double& 
     std::uint64_t m = 0;
     int digits = 0; // digits read, leading zeros included
     int decimals = 0;
-    bool tooLong = false;
-    for (; p < last && isDigit(*p); ++p, ++digits) {
+    for (; p < last && isDigit(*p); ++p, ++digits)
         m = m * 10 + static_cast<unsigned>(*p - '0');
-        tooLong = tooLong || m >= kExactLimit;
-    }
     if (p < last && *p == '.') {
         ++p;
-        for (; p < last && isDigit(*p); ++p, ++digits, ++decimals) {
+        for (; p < last && isDigit(*p); ++p, ++digits, ++decimals)
             m = m * 10 + static_cast<unsigned>(*p - '0');
-            tooLong = tooLong || m >= kExactLimit;
-        }
     }
-    // No digit, an exponent to come, too many digits (m may also have
-    // wrapped: each step is checked before the next multiplies), or more
-    // decimals than exact powers of ten: from_chars decides.
-    if (digits == 0 || tooLong || decimals > 22 || (p < last && (*p == 'e' || *p == 'E')))
+    // No digit, an exponent to come, more than 19 digits (m may have
+    // wrapped), m not exact as a double, or more decimals than exact powers
+    // of ten: from_chars decides.
+    if (digits == 0 || digits > 19 || m >= kExactLimit || decimals > 22
+        || (p < last && (*p == 'e' || *p == 'E')))
         return std::from_chars(first, last, value);
     const double magnitude = static_cast<double>(m) / kExactTens[decimals];
     value = negative ? -magnitude : magnitude;

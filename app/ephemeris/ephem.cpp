@@ -47,16 +47,19 @@ bool isDigits(const QString& text)
     return true;
 }
 
-// The Sun for a day number: its orbcore position and ecliptic x, y.
+// The Sun for a day number: its orbcore position, ecliptic x, y and the
+// sine and cosine of the obliquity.
 struct Sun {
     orbcore::SunPosition pos;
     orbcore::SunXY xy;
+    orbcore::ObliquityTerms obliquity;
 };
 
-Sun sunAt(double d)
+Sun sunAt(double d, bool forPlaces = true)
 {
     const orbcore::SunPosition pos = orbcore::sunpos(d);
-    return { pos, orbcore::suncoords(pos.longitude, pos.distance) };
+    return { pos, orbcore::suncoords(pos.longitude, pos.distance),
+        forPlaces ? orbcore::obliquityterms(pos.obliquity) : orbcore::ObliquityTerms {} };
 }
 
 // The Sun of a day number; a table computes every comet at the same few
@@ -99,7 +102,7 @@ orbcore::Orbit preparedOrbit(double q, double e, double w, double incl)
 // The twilight limit (evening or morning) recomputed with the Sun of `d`.
 double twilightWith(double d, double longitude, double latitude, double depression, bool evening)
 {
-    const Sun sun = sunAt(d);
+    const Sun sun = sunAt(d, false);
     const auto [ra, dec] = orbcore::sunrade(sun.xy.x, sun.xy.y, sun.pos.obliquity);
     const auto [later, earlier]
         = orbcore::riseset(sun.pos.longitude, ra, dec, longitude, latitude, depression);
@@ -198,7 +201,7 @@ void ephem::compute(const DateHour& when, unsigned parts, double longitude, doub
         const double nodeOfDate = node - nodeRate * (365.2422 * (epoch - 2000.0) - dn);
         const auto helio = orbcore::truear(orbit, dn - perihelion, nodeOfDate);
         const auto geo = orbcore::objradec(
-            helio.r, helio.longitude, helio.latitude, s.xy.x, s.xy.y, s.pos.obliquity);
+            helio.r, helio.longitude, helio.latitude, s.xy.x, s.xy.y, s.obliquity);
         ra = geo.ra;
         de = geo.dec;
         r = helio.r;
@@ -291,7 +294,7 @@ namespace {
 DarkLimits computeDarknessLimits(double year, double month, double day, double hour,
     double longitude, double latitude, double depression)
 {
-    const Sun sun = sunAt(orbcore::jday(year, month, day, hour) - dayZero);
+    const Sun sun = sunAt(orbcore::jday(year, month, day, hour) - dayZero, false);
     const auto [sunRa, sunDec] = orbcore::sunrade(sun.xy.x, sun.xy.y, sun.pos.obliquity);
     const auto [later, earlier]
         = orbcore::riseset(sun.pos.longitude, sunRa, sunDec, longitude, latitude, depression);

@@ -85,6 +85,15 @@ private:
     QString previous_;
 };
 
+// One working directory for every benchmark: the program keeps the
+// catalogue read while its files are unchanged, so only the first table
+// reads them.
+const Catalogue& catalogue()
+{
+    static const Catalogue files;
+    return files;
+}
+
 const PlannerSite prague { 14.42, 50.08, 1.0 };
 
 // The pool limited to `threads` for a benchmark's run.
@@ -105,7 +114,7 @@ const QDateTime start(QDate(2026, 1, 3), QTime(0, 0), Qt::UTC);
 void BM_EphemGenWholeList4Weeks(benchmark::State& state)
 {
     const PoolThreads pool(state.range(0));
-    const Catalogue files;
+    const Catalogue& files = catalogue();
     qsizetype rows = 0;
     for (auto _ : state) {
         const EphemTable table = EphemGen(prague, {}, 7, 4, start, QString());
@@ -127,7 +136,7 @@ BENCHMARK(BM_EphemGenWholeList4Weeks)
 void BM_EphemGenAfterCatalogueChange(benchmark::State& state)
 {
     const PoolThreads pool(state.range(0));
-    const Catalogue files;
+    catalogue();
     QFile params(QString::fromLatin1(kMagParamsPath));
     params.open(QIODevice::ReadOnly);
     const QByteArray content = params.readAll();
@@ -157,7 +166,7 @@ BENCHMARK(BM_EphemGenAfterCatalogueChange)
 // files read and grouped, and the comet list.
 void BM_CatalogueSnapshotAndList(benchmark::State& state)
 {
-    const Catalogue files;
+    catalogue();
     for (auto _ : state) {
         const CatalogueSnapshot catalogue = CatalogueSnapshot::Read();
         benchmark::DoNotOptimize(PlannerDesignations(QString(), catalogue).size());
@@ -171,7 +180,7 @@ BENCHMARK(BM_CatalogueSnapshotAndList)
 void BM_NightDiagramData(benchmark::State& state)
 {
     const PoolThreads pool(state.range(0));
-    const Catalogue files;
+    catalogue();
     PlannerLimits limits;
     limits.depression = 6.0;
     limits.altLimit = 5.0;

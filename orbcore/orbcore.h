@@ -233,6 +233,11 @@ double objalt(const FixedBody& body, double siderealTime);
    (h, any value), as objalt takes it. */
 double hourAngle(const FixedBody& body, double siderealTime);
 
+/* The hour angle (rad, -3 pi < h < pi) of a prepared body at local
+   sidereal time (h, any value) before it is taken to -pi..pi: the angle
+   objalt turns the body by (hourAngle is its remainder by 2 pi). */
+double rawHourAngle(const FixedBody& body, double siderealTime);
+
 /* How far from the meridian (rad) the hour angle of a prepared body goes
    before its true altitude falls below `floor` (deg): at every |hour angle|
    beyond the result it stands lower. -1 when it stands lower at every hour

@@ -26,12 +26,17 @@ QVarLengthArray<QStringView, 8> fieldsOf(QStringView line, qsizetype from, qsize
     if (from >= line.size())
         return fields;
     const QStringView columns = line.sliced(from, std::min(to, line.size()) - from);
+    // QChar::isSpace, with the ASCII characters decided here.
+    const auto space = [](QChar c) {
+        const char16_t u = c.unicode();
+        return u < 128 ? u == ' ' || (u >= '\t' && u <= '\r') : c.isSpace();
+    };
     qsizetype i = 0;
     while (i < columns.size()) {
-        while (i < columns.size() && columns[i].isSpace())
+        while (i < columns.size() && space(columns[i]))
             ++i;
         const qsizetype start = i;
-        while (i < columns.size() && !columns[i].isSpace())
+        while (i < columns.size() && !space(columns[i]))
             ++i;
         if (i > start)
             fields.append(columns.sliced(start, i - start));
@@ -39,7 +44,7 @@ QVarLengthArray<QStringView, 8> fieldsOf(QStringView line, qsizetype from, qsize
     return fields;
 }
 
-bool isDigits(const QString& text)
+bool isDigits(QStringView text)
 {
     for (const QChar c : text)
         if (c < u'0' || c > u'9')
@@ -132,7 +137,7 @@ void ephem::readdb(const QString& line, double h0Given, double nGiven)
         readReal(orbit[5]), readReal(orbit[6]), readReal(orbit[7]) };
 
     double epoch[3] = { eyear, emonth, eday };
-    const QString epochText = line.mid(81, 9).trimmed();
+    const QStringView epochText = QStringView(line).mid(81, 9).trimmed();
     if (!epochText.isEmpty()) {
         if (epochText.size() != 8 || !isDigits(epochText))
             throw InputError(QStringLiteral("Element line epoch is not YYYYMMDD: ") + line);
@@ -165,7 +170,7 @@ void ephem::readdb(const QString& line, double h0Given, double nGiven)
     eday = epoch[2];
     h0 = magnitude[0];
     n = magnitude[1];
-    name = line.mid(102, 57).trimmed();
+    name = QStringView(line).mid(102, 57).trimmed().toString();
 }
 
 void ephem::compute(const QString& date, const QString& time, const QStringList& options,

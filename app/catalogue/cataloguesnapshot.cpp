@@ -10,10 +10,16 @@
 #include <QFileInfo>
 
 #include <array>
+#include <deque>
 #include <mutex>
 #include <vector>
 
 struct CatalogueSnapshot::Data {
+    // A comet's choice, made once.
+    struct Slot {
+        std::once_flag once;
+        Loaded loaded;
+    };
     QStringList elementLines;
     QStringList elementNames;
     QStringList elementNameDesignations;
@@ -21,6 +27,10 @@ struct CatalogueSnapshot::Data {
     QHash<QString, QList<CatalogueLine>> custom;
     QHash<QString, QList<CatalogueLine>> cometData;
     QHash<QString, QStringList> magParams;
+    // A slot for every designation with lines; never rehashed after the
+    // build, so threads look them up side by side.
+    QHash<QString, Slot*> chosen;
+    mutable std::deque<Slot> slotStore;
 };
 
 namespace {
@@ -108,6 +118,14 @@ std::shared_ptr<const CatalogueSnapshot::Data> build(const std::array<QByteArray
     d->cometData = byDesignation(SplitFileLines(content[2]));
     for (const QString& line : SplitFileLines(content[3]))
         d->magParams[line.left(line.indexOf(u','))] << line;
+    for (const auto* groups : { &d->elements, &d->custom, &d->cometData }) {
+        for (auto it = groups->cbegin(); it != groups->cend(); ++it)
+            if (!d->chosen.contains(it.key()))
+                d->chosen.insert(it.key(), &d->slotStore.emplace_back());
+    }
+    for (auto it = d->magParams.cbegin(); it != d->magParams.cend(); ++it)
+        if (!d->chosen.contains(it.key()))
+            d->chosen.insert(it.key(), &d->slotStore.emplace_back());
     return d;
 }
 
@@ -208,6 +226,21 @@ const QList<CatalogueLine>& CatalogueSnapshot::cometData(const QString& destig) 
 {
     const auto it = d_->cometData.constFind(destig);
     return it == d_->cometData.cend() ? none<QList<CatalogueLine>>() : *it;
+}
+
+CatalogueSnapshot::Loaded CatalogueSnapshot::loaded(const QString& destig) const
+{
+    const auto it = d_->chosen.constFind(destig);
+    if (it == d_->chosen.cend()) {
+        // No line names it: nothing to keep.
+        Loaded fresh;
+        fresh.entry.ChooseFrom(destig, *this, fresh.skipped);
+        return fresh;
+    }
+    Data::Slot& slot = **it;
+    std::call_once(
+        slot.once, [&] { slot.loaded.entry.ChooseFrom(destig, *this, slot.loaded.skipped); });
+    return slot.loaded;
 }
 
 const QStringList& CatalogueSnapshot::magParams(const QString& destig) const

@@ -13,6 +13,7 @@
 // again and compared with the kept content until it is older.
 #pragma once
 
+#include "catalogue/comet.h"
 #include "catalogue/elementline.h"
 
 #include <QHash>
@@ -43,6 +44,15 @@ public:
     const QList<CatalogueLine>& cometData(const QString& destig) const;
     // The MagParams.dat lines whose first field is `destig`, in file order.
     const QStringList& magParams(const QString& destig) const;
+
+    // The comet of `destig` as comet::ChooseFrom chooses it from these
+    // lines, with the lines it skipped; chosen at the first call for a
+    // designation with lines (from any thread) and kept with the snapshot.
+    struct Loaded {
+        comet entry;
+        QStringList skipped;
+    };
+    Loaded loaded(const QString& destig) const;
 
     struct Data;
 

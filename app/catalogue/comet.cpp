@@ -28,13 +28,6 @@ QString typeOf(const QString& destig)
     return QStringLiteral("C");
 }
 
-void reportSkipped(const QString& destig, const QString& line)
-{
-    std::printf("skipped element line of %s that cannot be read: %s\n", qPrintable(destig),
-        qPrintable(line.trimmed()));
-    std::fflush(stdout);
-}
-
 // PlainNumber of a value; a table asks for the H0 and n of every comet,
 // which repeat: the texts of recent values are kept (a pure function).
 QString plainNumber(double value)
@@ -96,6 +89,13 @@ QDateTime perihelionTime(const QString& key)
 }
 
 } // namespace
+
+void ReportSkippedLine(const QString& destig, const QString& line)
+{
+    std::printf("skipped element line of %s that cannot be read: %s\n", qPrintable(destig),
+        qPrintable(line.trimmed()));
+    std::fflush(stdout);
+}
 
 QString WithMagParams(const QString& elementText, double h0, double n)
 {
@@ -164,18 +164,31 @@ void comet::LoadComet(const QString& designation)
         if (QStringView(line).left(line.indexOf(u',')) == designation)
             params << line;
     }
-    choose(designation, readLines(cometData), readLines(custom), readLines(elementLines), params);
+    QStringList skipped;
+    choose(designation, readLines(cometData), readLines(custom), readLines(elementLines), params,
+        skipped);
+    for (const QString& line : skipped)
+        ReportSkippedLine(designation, line);
 }
 
 void comet::LoadComet(const QString& designation, const CatalogueSnapshot& catalogue)
 {
+    CatalogueSnapshot::Loaded loaded = catalogue.loaded(designation);
+    *this = std::move(loaded.entry);
+    for (const QString& line : loaded.skipped)
+        ReportSkippedLine(designation, line);
+}
+
+void comet::ChooseFrom(
+    const QString& designation, const CatalogueSnapshot& catalogue, QStringList& skipped)
+{
     choose(designation, catalogue.cometData(designation), catalogue.custom(designation),
-        catalogue.elements(designation), catalogue.magParams(designation));
+        catalogue.elements(designation), catalogue.magParams(designation), skipped);
 }
 
 void comet::choose(const QString& designation, const QList<CatalogueLine>& cometDataLines,
     const QList<CatalogueLine>& customLines, const QList<CatalogueLine>& elementLines,
-    const QStringList& params)
+    const QStringList& params, QStringList& skipped)
 {
     elements.clear();
     perihelions.clear();
@@ -192,7 +205,7 @@ void comet::choose(const QString& designation, const QList<CatalogueLine>& comet
             last = keep(line.text, *line.fields);
             stored.append(&line);
         } else {
-            reportSkipped(designation, line.line);
+            skipped << line.line;
         }
     };
     auto nameOf = [](const CatalogueLine& line) {
@@ -208,7 +221,7 @@ void comet::choose(const QString& designation, const QList<CatalogueLine>& comet
         }
         for (const CatalogueLine& line : elementLines) {
             if (!line.fields) {
-                reportSkipped(designation, line.line);
+                skipped << line.line;
                 continue;
             }
             name = line.fields->name;

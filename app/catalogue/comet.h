@@ -51,8 +51,14 @@ public:
     // line's H0 and n). Matching lines that break the reading rules are
     // skipped with a console line.
     void LoadComet(const QString& destig);
-    // The same choice from catalogue files read once beforehand.
+    // The same choice from catalogue files read once beforehand (the
+    // snapshot keeps each comet's choice: the lines are gone through once).
     void LoadComet(const QString& destig, const CatalogueSnapshot& catalogue);
+    // The choice of LoadComet(destig, catalogue) made from the snapshot's
+    // lines, the lines that break the reading rules listed in `skipped`
+    // instead of reported.
+    void ChooseFrom(
+        const QString& destig, const CatalogueSnapshot& catalogue, QStringList& skipped);
 
     // Stores the element set of a catalogue line under its perihelion key
     // (replacing a set with the same key) and returns its H0 and n; nullopt,
@@ -85,10 +91,15 @@ private:
     // The element choice of both LoadComet forms, from the matching lines of
     // each file (cometData is used for periodic comets only) and the
     // comet's MagParams.dat lines.
+    // Lines that break the rules are listed in `skipped`.
     void choose(const QString& destig, const QList<CatalogueLine>& cometData,
         const QList<CatalogueLine>& custom, const QList<CatalogueLine>& elementsTxt,
-        const QStringList& params);
+        const QStringList& params, QStringList& skipped);
 };
+
+// The console line for a catalogue line of `destig` that breaks the reading
+// rules: "skipped element line of <destig> that cannot be read: <line>".
+void ReportSkippedLine(const QString& destig, const QString& line);
 
 // The element text with H0 and n written over characters 90-101 as
 // "{:6.2f} {:5.2f} " (13 characters; the name moves one character right).

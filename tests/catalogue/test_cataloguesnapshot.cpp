@@ -205,3 +205,37 @@ TEST(CatalogueSnapshot, AnotherWorkingFolderIsReadAnew)
 }
 
 } // namespace
+
+namespace {
+
+// A comet loaded again from the same snapshot is the same choice, and its
+// broken lines are reported at every load, as the file lookups report them.
+TEST(CatalogueSnapshot, KeptChoiceReportsBrokenLinesAtEveryLoad)
+{
+    TempWorkDir work;
+    // A line of 2P whose perihelion distance is no number.
+    QString broken = mpcLine("2023 10 22.5281", "2P/Encke");
+    broken.replace(31, 8, QStringLiteral("nonumber"));
+    work.write(
+        "config-files/Elements.txt", joined({ broken, mpcLine("2023 10 22.5281", "2P/Encke") }));
+    work.write("config-files/CometData.dat", joined({ mpcLine("2010 03 15.1000", "2P/Encke") }));
+    const CatalogueSnapshot snapshot = CatalogueSnapshot::Read();
+    for (int load = 0; load < 2; ++load) {
+        SCOPED_TRACE(load);
+        testing::internal::CaptureStdout();
+        comet fromSnapshot;
+        fromSnapshot.LoadComet(QStringLiteral("2P"), snapshot);
+        const std::string console = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(console,
+            "skipped element line of 2P that cannot be read: " + broken.trimmed().toStdString()
+                + "\n");
+        comet fromFiles;
+        testing::internal::CaptureStdout();
+        fromFiles.LoadComet(QStringLiteral("2P"));
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), console);
+        expectSameComet(fromFiles, fromSnapshot);
+        EXPECT_EQ(fromSnapshot.perihelions.size(), 1);
+    }
+}
+
+} // namespace

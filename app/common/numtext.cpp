@@ -15,9 +15,20 @@ QString PlainNumber(double value)
     return text;
 }
 
+namespace {
+
+// The powers of ten that are exact doubles, as std::pow(10.0, d) gives them
+// (a result within a unit in the last place of an exact double is that
+// double).
+constexpr double kExactPowers[23] = { 1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11,
+    1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22 };
+
+} // namespace
+
 double RoundHalfAway(double value, int decimals)
 {
-    const double scale = std::pow(10.0, decimals);
+    const double scale
+        = decimals >= 0 && decimals <= 22 ? kExactPowers[decimals] : std::pow(10.0, decimals);
     const double scaled = value * scale;
     // Guard against representation error just below a half (2.675 -> 267.4999...).
     const double nudged = std::nextafter(scaled, scaled >= 0 ? INFINITY : -INFINITY);

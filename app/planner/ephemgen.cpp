@@ -213,6 +213,86 @@ struct LocalMoment {
     int hour, minute;
 };
 
+// The row text of the usual rows: a four-digit year, every whole number of
+// one or two digits and every real column finite and below 10^6, so that
+// each column has its usual form and the text stays far below 159
+// characters. The same text as Columns writes; false for any other row.
+bool quickRow(QString& out, int year, int month, double dayValue, const Sexagesimal& ra, bool south,
+    const Sexagesimal& de, const LocalMoment& local, const RowValues& row)
+{
+    const int whole[] = { month, ra.whole, ra.minutes, ra.seconds, de.whole, de.minutes, de.seconds,
+        local.hour, local.minute };
+    for (const int v : whole)
+        if (v < 0 || v > 99)
+            return false;
+    const double reals[] = { row.r, row.dist, row.elong, row.mag, row.az, row.alt };
+    for (const double v : reals)
+        if (!(std::abs(v) < 1e6))
+            return false;
+    if (year < 1000 || year > 9999 || !(dayValue >= 0.0 && dayValue < 1e6))
+        return false;
+
+    char text[160];
+    char* p = text;
+    const auto two = [&p](int v) {
+        *p++ = static_cast<char>('0' + v / 10);
+        *p++ = static_cast<char>('0' + v % 10);
+    };
+    const auto put = [&p](const char* literal) {
+        while (*literal)
+            *p++ = *literal++;
+    };
+    // "%<width>.<precision>f", zero-padded ("%0...") for values not below 0.
+    const auto fixed = [&p](double v, int width, int precision, char pad) {
+        char digits[32];
+        const char* end = WriteFixed(digits, digits + sizeof digits, v, precision);
+        const char* d = digits;
+        if (pad == '0' && *d == '-')
+            *p++ = *d++;
+        for (qsizetype n = width - (end - digits); n > 0; --n)
+            *p++ = pad;
+        while (d < end)
+            *p++ = *d++;
+    };
+    two(year / 100);
+    two(year % 100);
+    *p++ = '-';
+    two(month);
+    *p++ = '-';
+    fixed(dayValue, 5, 2, '0');
+    put("  ");
+    two(ra.whole);
+    *p++ = ':';
+    two(ra.minutes);
+    *p++ = ':';
+    two(ra.seconds);
+    put(south ? "  -" : "  +");
+    two(de.whole);
+    *p++ = ':';
+    two(de.minutes);
+    *p++ = ':';
+    two(de.seconds);
+    put("  ");
+    fixed(row.r, 6, 3, ' ');
+    *p++ = ' ';
+    fixed(row.dist, 6, 3, ' ');
+    *p++ = ' ';
+    fixed(row.elong, 3, 0, ' ');
+    *p++ = ' ';
+    fixed(row.mag, 4, 1, ' ');
+    *p++ = ' ';
+    two(local.hour);
+    *p++ = ':';
+    two(local.minute);
+    put(" ( ");
+    fixed(row.az, 5, 1, ' ');
+    put(", ");
+    fixed(row.alt, 4, 1, ' ');
+    put(")\n");
+    out += QLatin1StringView(text, p - text);
+    return true;
+}
+
 // "2012-04-03.90  05:23:09  +12:34:56   1.234  0.988  95 10.5 21:30 ( 123.4, 35.2)\n"
 void appendRowText(QString& out, const LocalMoment& local, const RowValues& row)
 {
@@ -231,9 +311,12 @@ void appendRowText(QString& out, const LocalMoment& local, const RowValues& row)
     const Sexagesimal de = sexagesimal(std::abs(row.de));
     // "%4d-%02d-%05.2f  %02d:%02d:%02d  %c%02d:%02d:%02d  %6.3f %6.3f %3.0f %4.1f
     // %02d:%02d ( %5.1f, %4.1f)\n", at most 159 characters.
+    const double dayValue = dayOfMonth + fraction;
+    if (quickRow(out, year, month, dayValue, ra, std::signbit(row.de), de, local, row))
+        return;
     Columns c;
     c.whole(year, 4).put("-").whole(month, 2, true).put("-");
-    c.fixed(dayOfMonth + fraction, 5, 2, true).put("  ");
+    c.fixed(dayValue, 5, 2, true).put("  ");
     c.whole(ra.whole, 2, true).put(":").whole(ra.minutes, 2, true).put(":");
     c.whole(ra.seconds, 2, true).put(std::signbit(row.de) ? "  -" : "  +");
     c.whole(de.whole, 2, true).put(":").whole(de.minutes, 2, true).put(":");

@@ -172,3 +172,22 @@ TEST(WriteFixed, WritesManyValuesAsToChars)
 }
 
 } // namespace
+
+namespace {
+
+// RoundHalfAway takes 10^d from a table for 0 <= d <= 22: the same scale as
+// std::pow, so the same results.
+TEST(RoundHalfAway, ScalesAsPow)
+{
+    for (int d = -3; d <= 25; ++d) {
+        const double scale = std::pow(10.0, d);
+        for (const double value : { 2.675, -2.675, 1.005, 0.5, 123456.789, -0.05, 1e-300 }) {
+            const double scaled = value * scale;
+            const double expected
+                = std::round(std::nextafter(scaled, scaled >= 0 ? INFINITY : -INFINITY)) / scale;
+            EXPECT_EQ(RoundHalfAway(value, d), expected) << value << " to " << d;
+        }
+    }
+}
+
+} // namespace

@@ -47,10 +47,11 @@ char* WriteFixed(char* first, char* last, double value, int precision)
     if (precision >= 0 && precision <= 9 && last - first >= 18) {
         const double scaled = std::fabs(value) * kTens[precision];
         if (scaled < 0x1p50) { // false for NaN and infinities
-            const double below = std::floor(scaled);
-            const double fraction = scaled - below; // exact
+            // 0 <= scaled < 2^50: the conversion truncates, which is floor.
+            const unsigned long long whole = static_cast<unsigned long long>(scaled);
+            const double fraction = scaled - static_cast<double>(whole); // exact
             if (std::fabs(fraction - 0.5) > scaled * 0x1p-50) {
-                unsigned long long n = static_cast<unsigned long long>(below) + (fraction > 0.5);
+                unsigned long long n = whole + (fraction > 0.5);
                 char digits[20];
                 int count = 0;
                 do {

@@ -51,16 +51,16 @@ struct RowValues {
     double ra = 0.0, de = 0.0, r = 0.0, dist = 0.0, elong = 0.0, mag = 0.0, az = 0.0, alt = 0.0;
 };
 
-// The row of elements already read (none: the element set cannot be used).
-RowValues rowFor(const ephem* elements, const RowDate& date, const PlannerSite& site,
+// The row of elements already read (none: the element set cannot be used),
+// a fresh copy of the elements for every comet and date: no result of
+// another computation is kept.
+RowValues rowFor(std::optional<ephem> elements, const RowDate& date, const PlannerSite& site,
     const PlannerLimits& limits)
 {
     RowValues row;
     if (!elements)
         return row;
-    // A fresh copy of the elements for every comet and date: no result of
-    // another computation is kept.
-    ephem c = *elements;
+    ephem& c = *elements;
 
     c.compute(date.midnight, ephem::Comet | ephem::Bestt, site.longitude, site.latitude,
         limits.depression);
@@ -95,8 +95,52 @@ RowValues rowFor(const ephem* elements, const RowDate& date, const PlannerSite& 
     return row;
 }
 
-// The elements of a comet's chosen sets, each distinct choice (set and
-// MagParams.dat entry) written and read once for all the dates.
+// The elements of an element text read by ephem::readdb, with H0 and n
+// written over it first when given (WithMagParams); none when it cannot be
+// read. Tables read the same few texts at every call: the readings are kept
+// (a pure function of the text, H0 and n).
+class ReadElements {
+public:
+    const std::optional<ephem>& of(const QString& text, bool magParams, double h0, double n)
+    {
+        const Key key { text, magParams, magParams ? h0 : 0.0, magParams ? n : 0.0 };
+        if (const auto it = read_.constFind(key); it != read_.cend())
+            return *it;
+        if (read_.size() > 20000)
+            read_.clear();
+        std::optional<ephem> elements;
+        try {
+            ephem e;
+            e.readdb(magParams ? WithMagParams(text, h0, n) : text);
+            elements = std::move(e);
+        } catch (const InputError&) {
+        }
+        return *read_.insert(key, std::move(elements));
+    }
+
+private:
+    struct Key {
+        QString text;
+        bool magParams;
+        double h0, n;
+        bool operator==(const Key& o) const
+        {
+            // H0 and n compared bit for bit: each value writes its own text.
+            return magParams == o.magParams && std::memcmp(&h0, &o.h0, sizeof h0) == 0
+                && std::memcmp(&n, &o.n, sizeof n) == 0 && text == o.text;
+        }
+        friend size_t qHash(const Key& k, size_t seed = 0)
+        {
+            quint64 h, n;
+            std::memcpy(&h, &k.h0, sizeof h);
+            std::memcpy(&n, &k.n, sizeof n);
+            return qHashMulti(seed, k.text, k.magParams, h, n);
+        }
+    };
+    QHash<Key, std::optional<ephem>> read_;
+};
+
+// The elements of a comet's chosen sets.
 class ChosenElements {
 public:
     explicit ChosenElements(const comet& entry)
@@ -105,31 +149,17 @@ public:
     }
     // The elements of a choice; none when no set can be used or its text
     // cannot be read.
-    const ephem* of(const SetChoice& choice)
+    std::optional<ephem> of(const SetChoice& choice)
     {
         if (choice.set < 0)
-            return nullptr;
-        for (const Read& r : read_)
-            if (r.set == choice.set && r.param == choice.param)
-                return r.elements ? &*r.elements : nullptr;
-        Read r { choice.set, choice.param, std::nullopt };
-        try {
-            ephem elements;
-            elements.readdb(entry_.ChosenText(choice));
-            r.elements = std::move(elements);
-        } catch (const InputError&) {
-        }
-        read_.append(std::move(r));
-        return read_.last().elements ? &*read_.last().elements : nullptr;
+            return std::nullopt;
+        thread_local ReadElements read;
+        return read.of(entry_.elements.value(entry_.perihelions[choice.set]), choice.param >= 0,
+            choice.h0, choice.n);
     }
 
 private:
-    struct Read {
-        qsizetype set, param;
-        std::optional<ephem> elements;
-    };
     const comet& entry_;
-    QVarLengthArray<Read, 4> read_;
 };
 
 // Hours (or degrees), minutes and seconds of a value, each truncated.
@@ -345,7 +375,7 @@ EphemRow EphemRowFor(
 {
     const RowDate day = rowDate(date);
     ChosenElements chosen(entry);
-    const ephem* elements = chosen.of(entry.ChooseSets({ day.choice }).first());
+    const std::optional<ephem> elements = chosen.of(entry.ChooseSets({ day.choice }).first());
     const RowValues values = rowFor(elements, day, site, limits);
     EphemRow row;
     row.outcome = values.outcome;
@@ -422,7 +452,7 @@ EphemTable EphemGen(const PlannerSite& site, const PlannerLimits& limits, int in
         ChosenElements chosen(entry);
         const QList<SetChoice> choice = entry.ChooseSets(choices);
         for (qsizetype i = 0; i < dates.size(); ++i) {
-            const ephem* elements = chosen.of(choice[i]);
+            const std::optional<ephem> elements = chosen.of(choice[i]);
             const RowValues row = rowFor(elements, dates[i], site, limits);
             if (row.outcome == RowOutcome::NoElements)
                 block.missing = true;
@@ -473,7 +503,7 @@ QList<SkyComet> PlotGen(const PlannerSite& site, const PlannerLimits& limits, co
         comet entry;
         entry.LoadComet(designations[k], catalogue);
         ChosenElements chosen(entry);
-        const ephem* elements = chosen.of(entry.ChooseSets(moments).first());
+        const std::optional<ephem> elements = chosen.of(entry.ChooseSets(moments).first());
         const RowValues row = rowFor(elements, day, site, limits);
         places[k].unreadable = row.outcome == RowOutcome::NoElements;
         if (row.outcome != RowOutcome::Row)

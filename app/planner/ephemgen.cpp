@@ -153,13 +153,24 @@ public:
     {
         if (choice.set < 0)
             return std::nullopt;
+        // The dates of a comet mostly share a choice.
+        for (const Chosen& c : chosen_)
+            if (c.set == choice.set && c.param == choice.param)
+                return c.elements;
         thread_local ReadElements read;
-        return read.of(entry_.elements.value(entry_.perihelions[choice.set]), choice.param >= 0,
-            choice.h0, choice.n);
+        chosen_.append({ choice.set, choice.param,
+            read.of(entry_.elements.value(entry_.perihelions[choice.set]), choice.param >= 0,
+                choice.h0, choice.n) });
+        return chosen_.last().elements;
     }
 
 private:
+    struct Chosen {
+        qsizetype set, param;
+        std::optional<ephem> elements;
+    };
     const comet& entry_;
+    QVarLengthArray<Chosen, 4> chosen_;
 };
 
 // Hours (or degrees), minutes and seconds of a value, each truncated.

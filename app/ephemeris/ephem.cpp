@@ -251,8 +251,10 @@ void ephem::compute(const DateHour& when, unsigned parts, double longitude, doub
             ? orbcore::transit(reference, longitude, ra, tz, tv)
             : orbcore::transit(reference, longitude, ra, hourOfDay(tz), hourOfDay(tv));
         // The comet at the best time, seen from the Earth of the best time.
-        const double best = orbcore::jday(when.year, when.month, when.day, btime) - dayZero;
-        place(best, sunAt(best), true);
+        if (!(parts & BestTimeOnly)) {
+            const double best = orbcore::jday(when.year, when.month, when.day, btime) - dayZero;
+            place(best, sunAt(best), true);
+        }
     }
 }
 

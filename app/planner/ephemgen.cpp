@@ -51,6 +51,31 @@ struct RowValues {
     double ra = 0.0, de = 0.0, r = 0.0, dist = 0.0, elong = 0.0, mag = 0.0, az = 0.0, alt = 0.0;
 };
 
+// Whether the magnitude of a comet at any moment within a day after `from`
+// is surely below `limit`, from its distance from the Sun r0 (AU) at
+// `from`. The comet's distance from the Sun changes no faster than its
+// speed at perihelion, k sqrt((1 + e) / q) AU a day, so within the day it
+// stays below r0 + that speed (1 % and 0.01 AU added for the solver's
+// convergence and the near-parabolic series), and at q or more; its distance
+// from the Earth stays below that plus 1.02 AU. The magnitude
+// H0 + 5 log dist + 2.5 n log r is then below H0 + 5 log(rMax + 1.02) +
+// 2.5 n log(rMax, or q for n < 0); a margin covers its rounding. False
+// whenever anything is not a plain number, so that the caller computes.
+bool surelyBelow(const ephem& c, double r0, double limit)
+{
+    if (!(std::isfinite(limit) && std::isfinite(c.q) && c.q > 0.0 && std::isfinite(c.e)
+            && c.e >= 0.0 && std::isfinite(c.h0) && std::isfinite(c.n) && std::isfinite(r0)
+            && r0 > 0.0))
+        return false;
+    constexpr double k = 0.01720209895; // Gaussian gravitational constant
+    const double speed = k * std::sqrt((1.0 + c.e) / c.q);
+    const double far = (r0 + speed) * 1.01 + 0.01;
+    const double near = c.q * 0.99;
+    const double bound
+        = c.h0 + 5.0 * std::log10(far + 1.02) + 2.5 * c.n * std::log10(c.n >= 0.0 ? far : near);
+    return bound < limit - 1e-6 * (1.0 + std::abs(limit));
+}
+
 // The row of elements already read (none: the element set cannot be used),
 // a fresh copy of the elements for every comet and date: no result of
 // another computation is kept.
@@ -62,8 +87,10 @@ RowValues rowFor(std::optional<ephem> elements, const RowDate& date, const Plann
         return row;
     ephem& c = *elements;
 
-    c.compute(date.midnight, ephem::Comet | ephem::Bestt, site.longitude, site.latitude,
-        limits.depression);
+    // The best time first; the comet at the best time only when its
+    // magnitude there may reach the limit.
+    c.compute(date.midnight, ephem::Comet | ephem::Bestt | ephem::BestTimeOnly, site.longitude,
+        site.latitude, limits.depression);
     if (c.tz == c.tv) {
         row.outcome = RowOutcome::NoDarkness;
         return row;
@@ -71,9 +98,15 @@ RowValues rowFor(std::optional<ephem> elements, const RowDate& date, const Plann
     // 0 <= btime < 24: the best moment lies on the UT date itself.
     row.hours = static_cast<int>(c.btime);
     row.minutes = static_cast<int>((c.btime - row.hours) * 60.0);
-    if (!(c.mag < limits.magLimit)) {
-        row.outcome = RowOutcome::Faint;
-        return row;
+    if (!surelyBelow(c, c.r, limits.magLimit)) {
+        // As ephem::compute places it for "bestt": the same moment and Sun.
+        DateHour best = date.midnight;
+        best.hour = c.btime;
+        c.compute(best, ephem::Comet, site.longitude, site.latitude, limits.depression);
+        if (!(c.mag < limits.magLimit)) {
+            row.outcome = RowOutcome::Faint;
+            return row;
+        }
     }
 
     // The comet again at the best time as written, whole minutes.

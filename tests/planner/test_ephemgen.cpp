@@ -493,3 +493,58 @@ TEST(RowText, AsPrintfForManyRows)
 }
 
 } // namespace
+
+namespace {
+
+// The planner places a comet at its best time only when the magnitude there
+// may reach the limit. Against a row that always places it (the comet
+// computed with "bestt" and its magnitude at the best time compared with
+// the limit): the same outcome and the same values for every comet of the
+// real list, several dates, sites and magnitude limits.
+TEST(EphemRowFor, MagnitudeBoundKeepsEveryOutcome)
+{
+    TempWorkDir work;
+    writeCatalogue(work, kList2026);
+    const CatalogueSnapshot catalogue = CatalogueSnapshot::Read();
+    const PlannerSite sites[] = { prague, { 151.2, -33.87, 10.0 } };
+    int faint = 0, bright = 0;
+    for (const QString& destig : PlannerDesignations(QString(), catalogue)) {
+        const comet entry = loaded(destig, catalogue);
+        for (int step = 0; step < 3; ++step) {
+            const QDateTime date = utc(2026, 1, 3).addDays(61 * step);
+            const FoundElements found = entry.FindElements(timecvt(cvt2time(date)));
+            if (found.elements.isEmpty())
+                continue;
+            for (const PlannerSite& site : sites) {
+                ephem always;
+                always.readdb(found.elements);
+                always.compute({ double(date.date().year()), double(date.date().month()),
+                                   double(date.date().day()), 0.0 },
+                    ephem::Comet | ephem::Bestt, site.longitude, site.latitude, 18.0);
+                if (always.tz == always.tv)
+                    continue;
+                for (const double magLimit : { 4.0, 8.0, 12.0, 16.0, 20.0, 50.0 }) {
+                    PlannerLimits limits;
+                    limits.magLimit = magLimit;
+                    const EphemRow row = EphemRowFor(entry, date, site, limits);
+                    const bool isFaint = !(always.mag < magLimit);
+                    ASSERT_EQ(row.outcome == RowOutcome::Faint, isFaint)
+                        << destig.toStdString() << " " << magLimit;
+                    (isFaint ? faint : bright) += 1;
+                    if (!isFaint) {
+                        PlannerLimits open;
+                        const EphemRow unlimited = EphemRowFor(entry, date, site, open);
+                        EXPECT_EQ(row.mag, unlimited.mag);
+                        EXPECT_EQ(row.ra, unlimited.ra);
+                        EXPECT_EQ(row.best, unlimited.best);
+                    }
+                }
+            }
+        }
+    }
+    // Both sides of the limit are met many times.
+    EXPECT_GT(faint, 1000);
+    EXPECT_GT(bright, 1000);
+}
+
+} // namespace

@@ -271,6 +271,7 @@ void comet::choose(const QString& designation, const QList<CatalogueLine>& comet
         magparams << designation + u',' + plainNumber(last->h0) + u',' + plainNumber(last->n)
                 + QStringLiteral(",inf,inf");
     }
+    prepared_ = prepare(perihelions, magparams);
 }
 
 FoundElements comet::FindElements(const QString& date) const
@@ -306,23 +307,31 @@ QString comet::ChosenText(const SetChoice& choice) const
     return choice.param < 0 ? text : WithMagParams(text, choice.h0, choice.n);
 }
 
-QList<SetChoice> comet::ChooseSets(const QList<QDateTime>& moments) const
-{
+struct comet::Prepared {
+    QStringList perihelions; // the lists read, sharing their data
+    QStringList magparams;
     // Seconds since 1970 of each perihelion key (QDateTime::secsTo counts
     // whole seconds of each side); none when the key cannot be read.
-    QVarLengthArray<std::optional<qint64>, 16> times;
-    for (const QString& key : perihelions) {
-        const QDateTime time = perihelionTime(key);
-        times.append(
-            time.isValid() ? std::optional<qint64>(time.toSecsSinceEpoch()) : std::nullopt);
-    }
-
+    QList<std::optional<qint64>> times;
     // The MagParams.dat entries that can be read: H0, n and the day range.
     struct Range {
         qsizetype index;
         double h0, n, first, last;
     };
-    QVarLengthArray<Range, 8> ranges;
+    QList<Range> ranges;
+};
+
+std::shared_ptr<const comet::Prepared> comet::prepare(
+    const QStringList& perihelions, const QStringList& magparams)
+{
+    auto p = std::make_shared<Prepared>();
+    p->perihelions = perihelions;
+    p->magparams = magparams;
+    for (const QString& key : perihelions) {
+        const QDateTime time = perihelionTime(key);
+        p->times.append(
+            time.isValid() ? std::optional<qint64>(time.toSecsSinceEpoch()) : std::nullopt);
+    }
     for (qsizetype k = 0; k < magparams.size(); ++k) {
         QStringView f[5];
         int fields = 0;
@@ -340,8 +349,23 @@ QList<SetChoice> comet::ChooseSets(const QList<QDateTime>& moments) const
         const auto lastDay = dayLimit(f[4], 9999.0);
         if (!okH || !okN || !first || !lastDay)
             continue;
-        ranges.append({ k, eh, en, *first - 0.2, *lastDay + 0.2 });
+        p->ranges.append({ k, eh, en, *first - 0.2, *lastDay + 0.2 });
     }
+    return p;
+}
+
+QList<SetChoice> comet::ChooseSets(const QList<QDateTime>& moments) const
+{
+    // The reading made at the load, while both lists are the ones it read
+    // (the same shared data: a changed list has been detached from it).
+    std::shared_ptr<const Prepared> p = prepared_;
+    if (!p || p->perihelions.constData() != perihelions.constData()
+        || p->perihelions.size() != perihelions.size()
+        || p->magparams.constData() != magparams.constData()
+        || p->magparams.size() != magparams.size())
+        p = prepare(perihelions, magparams);
+    const auto& times = p->times;
+    const auto& ranges = p->ranges;
 
     QList<SetChoice> all;
     all.reserve(moments.size());
@@ -362,7 +386,7 @@ QList<SetChoice> comet::ChooseSets(const QList<QDateTime>& moments) const
         }
         if (choice.set >= 0) {
             // The last entry whose range holds the date.
-            for (const Range& range : ranges) {
+            for (const Prepared::Range& range : ranges) {
                 if (inRange(choice.days, range.first, range.last)) {
                     choice.param = range.index;
                     choice.h0 = range.h0;

@@ -6,6 +6,7 @@
 #include <QMap>
 #include <QString>
 #include <QStringList>
+#include <memory>
 #include <optional>
 
 class CatalogueSnapshot;
@@ -84,7 +85,17 @@ public:
     // The element text of a choice, as FindElements gives it.
     QString ChosenText(const SetChoice& choice) const;
 
+    // What ChooseSets reads of perihelions and magparams: the seconds of
+    // each perihelion key and the entries that can be read. Made when the
+    // comet is loaded, kept with copies of both lists (so a change of
+    // either, which detaches it, is seen and the lists are read anew).
+    struct Prepared;
+
 private:
+    std::shared_ptr<const Prepared> prepared_;
+    // The reading of the current lists.
+    static std::shared_ptr<const Prepared> prepare(
+        const QStringList& perihelions, const QStringList& magparams);
     // Stores the element text of a line read by the reading rules; its H0
     // and n.
     MagPair keep(const QString& text, const ElementFields& fields);

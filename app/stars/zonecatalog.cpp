@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 
 QString ZoneFileName(int k)
 {
@@ -44,6 +45,29 @@ inline bool readNumber(const char*& p, const char* end, double& value)
         return false;
     p = ptr;
     return true;
+}
+
+// The whole part of a plain decimal field at p: an optional "+", 1 to 9
+// digits, optionally a point and digits, then a blank or the line end.
+// Nothing for any other field (signs, exponents, text), which is read whole.
+inline std::optional<unsigned> plainWholePart(const char* p, const char* end)
+{
+    if (p < end && *p == '+')
+        ++p;
+    const char* start = p;
+    unsigned whole = 0;
+    while (p < end && static_cast<unsigned char>(*p - '0') < 10 && p - start < 9)
+        whole = whole * 10 + static_cast<unsigned>(*p++ - '0');
+    if (p == start)
+        return std::nullopt;
+    if (p < end && *p == '.') {
+        ++p;
+        while (p < end && static_cast<unsigned char>(*p - '0') < 10)
+            ++p;
+    }
+    if (p < end && !isBlank(*p))
+        return std::nullopt;
+    return whole;
 }
 
 } // namespace
@@ -130,8 +154,19 @@ void ScanZoneText(std::string_view text, const RaDeBox& box, std::vector<QByteAr
             ++q;
         while (q < lineEnd && isBlank(*q))
             ++q;
+        if (q >= lineEnd)
+            continue;
+        // Most lines lie outside the box by their whole degrees of RA: a
+        // plain field ("123.456789", digits and a point only) holds a value
+        // from its whole part to one more, so it is out when that range
+        // misses both RA ranges, without reading the number.
+        if (const std::optional<unsigned> whole = plainWholePart(q, lineEnd)) {
+            const double lo = *whole, hi = *whole + 1.0;
+            if ((hi < box.raLo || lo > box.raHi) && (hi < box.wrapLo || lo > box.wrapHi))
+                continue;
+        }
         double ra, de;
-        if (q >= lineEnd || !readNumber(q, lineEnd, ra))
+        if (!readNumber(q, lineEnd, ra))
             continue;
         if (!(ra >= box.raLo && ra <= box.raHi) && !(ra >= box.wrapLo && ra <= box.wrapHi))
             continue;

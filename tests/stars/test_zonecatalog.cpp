@@ -6,6 +6,7 @@
 #include <QMap>
 #include <QRegularExpression>
 #include <QSet>
+#include <charconv>
 #include <cmath>
 #include <gtest/gtest.h>
 
@@ -253,4 +254,42 @@ TEST(ZoneCatalog, LargeZoneFileIsReadAsOneText)
     EXPECT_EQ(std::count_if(records.begin(), records.end(),
                   [](const QByteArray& r) { return r.startsWith("40000000"); }),
         1);
+}
+
+// RA fields of every spelling: a record is kept exactly when its RA and Dec
+// fields read as numbers put it in the box, whatever its whole degrees say.
+TEST(ZoneCatalog, RaFieldsOfEverySpellingAreReadAsNumbers)
+{
+    const char* spellings[] = { "150.1", "+150.1", "150", "150.", "149.99999", "149.5e0", "1.5e2",
+        "15.01e1", "0150.1", "-150.1", "150.1x", "150.1\t", "000000000150.1", "149", "151",
+        "150.2600000001", "149.7399999999", "nan", "inf", "1e-300", "359.99", "0.0" };
+    std::string text;
+    for (const char* ra : spellings)
+        text += std::string("id ") + ra + " 12.0 rest\n";
+    for (const RaDeBox& box :
+        { RaDeBox(150.0, 12.0, 0.5), RaDeBox(359.9, 12.0, 0.5), RaDeBox(0.1, 12.0, 0.5) }) {
+        std::vector<QByteArray> first, wrapped;
+        ScanZoneText(text, box, first, wrapped);
+        std::vector<QByteArray> expectFirst, expectWrapped;
+        for (const char* ra : spellings) {
+            const std::string line = std::string("id ") + ra + " 12.0 rest";
+            const auto fields = SplitFields(line);
+            const auto value = FieldNumber(fields[1]);
+            // A field that is a number up to a blank counts as one.
+            double v = 0.0;
+            const std::string_view f = fields[1];
+            const char* b = f.data() + (f.front() == '+' ? 1 : 0);
+            const bool number
+                = value || (std::from_chars(b, f.data() + f.size(), v).ptr == f.data() + f.size());
+            if (!number)
+                continue;
+            const int group = FilterRADE(box, value ? *value : v, 12.0);
+            if (group == 1)
+                expectFirst.emplace_back(line.c_str());
+            else if (group == 2)
+                expectWrapped.emplace_back(line.c_str());
+        }
+        EXPECT_EQ(first, expectFirst);
+        EXPECT_EQ(wrapped, expectWrapped);
+    }
 }

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <optional>
@@ -29,9 +30,13 @@ QString zonePath(const QString& dir, int k)
     return d + ZoneFileName(k);
 }
 
+// ' ', '\t', '\r', '\v' and '\f' (not the line end): one bit each.
 inline bool isBlank(char c)
 {
-    return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f';
+    const unsigned u = static_cast<unsigned char>(c);
+    constexpr unsigned long long blanks
+        = (1ULL << ' ') | (1ULL << '\t') | (1ULL << '\r') | (1ULL << '\v') | (1ULL << '\f');
+    return u <= ' ' && ((blanks >> u) & 1) != 0;
 }
 
 // Reads a number that fills a whole field starting at p (before `end`);
@@ -45,6 +50,27 @@ inline bool readNumber(const char*& p, const char* end, double& value)
         return false;
     p = ptr;
     return true;
+}
+
+// The end of the field at p (the first blank or the line end), eight bytes
+// at a time while they lie inside the text (`textEnd`): a word whose bytes
+// are all above ' ' holds no blank and no line end.
+inline const char* fieldEnd(const char* p, const char* lineEnd, const char* textEnd)
+{
+    constexpr std::uint64_t ones = 0x0101010101010101ULL;
+    constexpr std::uint64_t highs = 0x8080808080808080ULL;
+    while (textEnd - p >= 8 && lineEnd - p >= 8) {
+        std::uint64_t word;
+        std::memcpy(&word, p, 8);
+        // A high bit for every byte below 0x21 (and perhaps for bytes after
+        // it), and none when there is none.
+        if (((word - ones * 0x21) & ~word & highs) != 0)
+            break;
+        p += 8;
+    }
+    while (p < lineEnd && !isBlank(*p))
+        ++p;
+    return p;
 }
 
 // The whole part of a plain decimal field at p: an optional "+", 1 to 9
@@ -150,8 +176,7 @@ void ScanZoneText(std::string_view text, const RaDeBox& box, std::vector<QByteAr
         const char* q = lineStart;
         while (q < lineEnd && isBlank(*q))
             ++q;
-        while (q < lineEnd && !isBlank(*q)) // field 0, the identifier
-            ++q;
+        q = fieldEnd(q, lineEnd, end); // field 0, the identifier
         while (q < lineEnd && isBlank(*q))
             ++q;
         if (q >= lineEnd)

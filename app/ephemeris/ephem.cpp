@@ -176,17 +176,31 @@ void ephem::readdb(const QString& line, double h0Given, double nGiven)
 void ephem::compute(const QString& date, const QString& time, const QStringList& options,
     double longitude, double latitude, double /*zone*/, double depression, double epoch)
 {
-    const DateHour when = readDateHour(date, time);
-    unsigned parts = 0;
-    if (options.contains(QStringLiteral("comet")))
-        parts |= Comet;
-    if (options.contains(QStringLiteral("extend")))
-        parts |= Horizon | Angles;
-    if (options.contains(QStringLiteral("phasec")))
-        parts |= Phasec;
-    if (options.contains(QStringLiteral("bestt")))
-        parts |= Bestt;
-    compute(when, parts, longitude, latitude, depression, epoch);
+    // The texts of the last call, read: a caller computing one date again
+    // (or many comets at one date) passes the same texts.
+    thread_local QString lastDate, lastTime;
+    thread_local DateHour lastWhen {};
+    thread_local QStringList lastOptions;
+    thread_local unsigned lastParts = 0;
+    if (lastDate.isNull() || date != lastDate || time != lastTime) {
+        lastWhen = readDateHour(date, time); // throws before anything is kept
+        lastDate = date;
+        lastTime = time;
+    }
+    if (options != lastOptions || lastOptions.isEmpty()) {
+        unsigned parts = 0;
+        if (options.contains(QStringLiteral("comet")))
+            parts |= Comet;
+        if (options.contains(QStringLiteral("extend")))
+            parts |= Horizon | Angles;
+        if (options.contains(QStringLiteral("phasec")))
+            parts |= Phasec;
+        if (options.contains(QStringLiteral("bestt")))
+            parts |= Bestt;
+        lastOptions = options;
+        lastParts = parts;
+    }
+    compute(lastWhen, lastParts, longitude, latitude, depression, epoch);
 }
 
 void ephem::compute(const DateHour& when, unsigned parts, double longitude, double latitude,

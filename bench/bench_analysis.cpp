@@ -1,13 +1,16 @@
 // The light-curve analyzer's computation: one redraw of a 20 000-line local
 // file (rows with positions, filter, point series, the curves of the stored
 // and two fitted formulas, limits) followed by the fit, and the fit with
-// observer offsets on 20 000 rows of 300 observers.
+// observer offsets on 20 000 rows of 300 observers. The redraw runs on 1
+// and on 2 threads; its times are wall-clock times and its CPU column counts
+// every thread of the process.
 #include "analysis/analyzerstate.h"
 #include "records/obsfiles.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QThreadPool>
 
 #include <benchmark/benchmark.h>
 
@@ -49,6 +52,21 @@ QStringList neowiseLines(int count)
     return lines;
 }
 
+// Qt's pool limited to `threads` for a benchmark's run (the rows of the
+// redraw are decoded and placed on the pool's threads).
+class PoolThreads {
+public:
+    explicit PoolThreads(qint64 threads)
+        : previous_(QThreadPool::globalInstance()->maxThreadCount())
+    {
+        QThreadPool::globalInstance()->setMaxThreadCount(static_cast<int>(threads));
+    }
+    ~PoolThreads() { QThreadPool::globalInstance()->setMaxThreadCount(previous_); }
+
+private:
+    int previous_;
+};
+
 class WorkDir {
 public:
     WorkDir()
@@ -69,6 +87,7 @@ private:
 
 void BM_RedrawAndFit(benchmark::State& state)
 {
+    const PoolThreads pool(state.range(0));
     WorkDir work;
     AnalyzerState analyzer;
     analyzer.entry.LoadComet(QStringLiteral("C/2020 F3"));
@@ -97,7 +116,12 @@ void BM_RedrawAndFit(benchmark::State& state)
     state.counters["included"] = static_cast<double>(analyzer.included.size());
     state.counters["curve_points"] = static_cast<double>(points);
 }
-BENCHMARK(BM_RedrawAndFit)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RedrawAndFit)
+    ->Arg(1)
+    ->Arg(2)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime();
 
 void BM_ObserverOffsetFit(benchmark::State& state)
 {

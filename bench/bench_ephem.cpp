@@ -77,6 +77,21 @@ void BM_ComputeSixtyNights(benchmark::State& state)
 }
 BENCHMARK(BM_ComputeSixtyNights);
 
+// The comet's position, distances and magnitude alone at a date and time
+// already read, as tables compute it (the Sun of the date is kept).
+void BM_CometPositionSameDate(benchmark::State& state)
+{
+    ephem comet;
+    comet.readdb(enckeLine());
+    const DateHour when { 2024, 8, 16, 22.0 };
+    for (auto _ : state) {
+        comet.compute(when, ephem::Comet, 14.42, 50.08);
+        benchmark::DoNotOptimize(comet.ra);
+        benchmark::DoNotOptimize(comet.mag);
+    }
+}
+BENCHMARK(BM_CometPositionSameDate);
+
 void BM_Readdb(benchmark::State& state)
 {
     const QString line = enckeLine();

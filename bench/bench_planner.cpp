@@ -2,8 +2,10 @@
 // ephemeris table of every comet for 4 weekly dates (files read inside the
 // loop, with a 1 MB CometData.dat and 200 MagParams.dat lines), and the
 // night diagram's data (the sky list, the night times, 50 curves and the
-// background). The comets are computed on every core, so the times are
-// wall-clock times (the CPU column counts the calling thread only).
+// background). The comets are computed on the threads of Qt's pool; the
+// argument is the number of threads it may use (1: the calling thread
+// alone). Times are wall-clock times, the CPU column counts every thread
+// of the process.
 #include "catalogue/cataloguefiles.h"
 #include "catalogue/cataloguesnapshot.h"
 #include "catalogue/designation.h"
@@ -15,6 +17,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QThreadPool>
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -82,12 +85,36 @@ private:
     QString previous_;
 };
 
+// One working directory for every benchmark: the program keeps the
+// catalogue read while its files are unchanged, so only the first table
+// reads them.
+const Catalogue& catalogue()
+{
+    static const Catalogue files;
+    return files;
+}
+
 const PlannerSite prague { 14.42, 50.08, 1.0 };
+
+// The pool limited to `threads` for a benchmark's run.
+class PoolThreads {
+public:
+    explicit PoolThreads(qint64 threads)
+        : previous_(QThreadPool::globalInstance()->maxThreadCount())
+    {
+        QThreadPool::globalInstance()->setMaxThreadCount(static_cast<int>(threads));
+    }
+    ~PoolThreads() { QThreadPool::globalInstance()->setMaxThreadCount(previous_); }
+
+private:
+    int previous_;
+};
 const QDateTime start(QDate(2026, 1, 3), QTime(0, 0), Qt::UTC);
 
 void BM_EphemGenWholeList4Weeks(benchmark::State& state)
 {
-    const Catalogue files;
+    const PoolThreads pool(state.range(0));
+    const Catalogue& files = catalogue();
     qsizetype rows = 0;
     for (auto _ : state) {
         const EphemTable table = EphemGen(prague, {}, 7, 4, start, QString());
@@ -97,23 +124,63 @@ void BM_EphemGenWholeList4Weeks(benchmark::State& state)
     state.counters["lines"] = static_cast<double>(rows);
     state.counters["CometData_bytes"] = static_cast<double>(files.cometDataBytes);
 }
-BENCHMARK(BM_EphemGenWholeList4Weeks)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_EphemGenWholeList4Weeks)
+    ->Arg(1)
+    ->Arg(2)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime();
+
+// The same table right after a catalogue file changed: the files are read,
+// grouped and every element line read by the reading rules again.
+void BM_EphemGenAfterCatalogueChange(benchmark::State& state)
+{
+    const PoolThreads pool(state.range(0));
+    catalogue();
+    QFile params(QString::fromLatin1(kMagParamsPath));
+    params.open(QIODevice::ReadOnly);
+    const QByteArray content = params.readAll();
+    params.close();
+    bool grow = false;
+    for (auto _ : state) {
+        // MagParams.dat one empty line longer or shorter: a new size.
+        state.PauseTiming();
+        grow = !grow;
+        if (params.open(QIODevice::WriteOnly)) {
+            params.write(grow ? content + '\n' : content);
+            params.close();
+        }
+        state.ResumeTiming();
+        const EphemTable table = EphemGen(prague, {}, 7, 4, start, QString());
+        benchmark::DoNotOptimize(table.text.size());
+    }
+}
+BENCHMARK(BM_EphemGenAfterCatalogueChange)
+    ->Arg(1)
+    ->Arg(2)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime();
 
 // The part of both that is done before the comets are computed: the four
 // files read and grouped, and the comet list.
 void BM_CatalogueSnapshotAndList(benchmark::State& state)
 {
-    const Catalogue files;
+    catalogue();
     for (auto _ : state) {
         const CatalogueSnapshot catalogue = CatalogueSnapshot::Read();
         benchmark::DoNotOptimize(PlannerDesignations(QString(), catalogue).size());
     }
 }
-BENCHMARK(BM_CatalogueSnapshotAndList)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CatalogueSnapshotAndList)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime();
 
 void BM_NightDiagramData(benchmark::State& state)
 {
-    const Catalogue files;
+    const PoolThreads pool(state.range(0));
+    catalogue();
     PlannerLimits limits;
     limits.depression = 6.0;
     limits.altLimit = 5.0;
@@ -132,6 +199,11 @@ void BM_NightDiagramData(benchmark::State& state)
     }
     state.counters["points"] = static_cast<double>(points);
 }
-BENCHMARK(BM_NightDiagramData)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_NightDiagramData)
+    ->Arg(1)
+    ->Arg(2)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime();
 
 } // namespace

@@ -26,6 +26,12 @@ namespace {
 
 } // namespace
 
+double rawHourAngle(const FixedBody& b, double siderealTime)
+{
+    const double q = (siderealTime - b.ra + 12) / 24;
+    return rad(((q - truncate(q)) * 24 - 12) * 15);
+}
+
 FixedBody fixedbody(double ra, double dec, double latitude)
 {
     const double d = rad(dec);
@@ -42,13 +48,6 @@ namespace {
         double y;
         double z;
     };
-
-    // The hour angle (rad) as the altitude takes it: -3 pi < h < pi.
-    double rawHourAngle(const FixedBody& b, double siderealTime)
-    {
-        const double q = (siderealTime - b.ra + 12) / 24;
-        return rad(((q - truncate(q)) * 24 - 12) * 15);
-    }
 
     Horizon horizonOf(const FixedBody& b, double siderealTime)
     {

@@ -197,6 +197,19 @@ HelioPosition truear(const Orbit& orbit, double t, double node);
 GeoPosition objradec(
     double r, double longitude, double latitude, double sunX, double sunY, double obliquity);
 
+/* The sine and cosine of the obliquity (rad), std::sin and std::cos of it,
+   for objradec at many positions with one Sun. */
+struct ObliquityTerms {
+    double sin;
+    double cos;
+};
+ObliquityTerms obliquityterms(double obliquity);
+
+/* objradec with the obliquity's sine and cosine taken beforehand: bit for
+   bit the same position. */
+GeoPosition objradec(double r, double longitude, double latitude, double sunX, double sunY,
+    const ObliquityTerms& obliquity);
+
 /* The Moon for day number d and the obliquity (rad). */
 MoonPosition moonpos(double d, double obliquity);
 
@@ -219,6 +232,11 @@ double objalt(const FixedBody& body, double siderealTime);
 /* The hour angle (rad, -pi to pi) of a prepared body at local sidereal time
    (h, any value), as objalt takes it. */
 double hourAngle(const FixedBody& body, double siderealTime);
+
+/* The hour angle (rad, -3 pi < h < pi) of a prepared body at local
+   sidereal time (h, any value) before it is taken to -pi..pi: the angle
+   objalt turns the body by (hourAngle is its remainder by 2 pi). */
+double rawHourAngle(const FixedBody& body, double siderealTime);
 
 /* How far from the meridian (rad) the hour angle of a prepared body goes
    before its true altitude falls below `floor` (deg): at every |hour angle|

@@ -46,14 +46,25 @@ RaDec sunradec(double distance, double longitude, double obliquity)
     return { ra, dec };
 }
 
+ObliquityTerms obliquityterms(double obliquity)
+{
+    return { std::sin(obliquity), std::cos(obliquity) };
+}
+
 GeoPosition objradec(
     double r, double longitude, double latitude, double sunX, double sunY, double obliquity)
+{
+    return objradec(r, longitude, latitude, sunX, sunY, obliquityterms(obliquity));
+}
+
+GeoPosition objradec(double r, double longitude, double latitude, double sunX, double sunY,
+    const ObliquityTerms& obliquity)
 {
     const double xg = r * std::cos(longitude) * std::cos(latitude) + sunX;
     const double yg = r * std::sin(longitude) * std::cos(latitude) + sunY;
     const double zg = r * std::sin(latitude);
-    const double ye = std::cos(obliquity) * yg - std::sin(obliquity) * zg;
-    const double ze = std::sin(obliquity) * yg + std::cos(obliquity) * zg;
+    const double ye = obliquity.cos * yg - obliquity.sin * zg;
+    const double ze = obliquity.sin * yg + obliquity.cos * zg;
     const double ra = raHours(std::atan2(ye, xg));
     const double dec = deg(std::atan2(ze, std::sqrt(xg * xg + ye * ye)));
     return { ra, dec, std::sqrt(xg * xg + yg * yg + zg * zg) };

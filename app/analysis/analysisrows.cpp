@@ -1,6 +1,8 @@
 #include "analysis/analysisrows.h"
 
 #include "catalogue/comet.h"
+#include "common/numread.h"
+#include "common/parallel.h"
 #include "config/reftables.h"
 #include "ephemeris/datetext.h"
 #include "ephemeris/ephem.h"
@@ -13,6 +15,7 @@
 #include <QSet>
 
 #include <charconv>
+#include <vector>
 
 #include <cmath>
 #include <cstdio>
@@ -74,7 +77,7 @@ std::optional<double> realNumber(QStringView text)
     }
     const char* first = buffer[0] == '+' ? buffer + 1 : buffer;
     double value = 0.0;
-    const auto [end, error] = std::from_chars(first, buffer + text.size(), value);
+    const auto [end, error] = ReadDecimal(first, buffer + text.size(), value);
     if (error != std::errc() || end != buffer + text.size())
         return std::nullopt;
     return value;
@@ -213,58 +216,102 @@ SortResult sort(const QStringList& lines, const comet& entry, bool newData,
         for (const PerihelionEntry& p : out.perihelions)
             out.returns << ReturnEntry { p.label, 0, QString() };
 
+    // Each line decoded, side by side: what a row takes of its record.
+    struct Decoded {
+        bool record = false; // an ICQ record
+        std::optional<DateHour> when; // its date, when a calendar date
+        double mag = 0.0;
+        QString kind, observer, uncsign, negsign;
+    };
+    std::vector<Decoded> decoded(lines.size());
+    constexpr qsizetype kBlock = 256;
+    ForEachIndex((lines.size() + kBlock - 1) / kBlock, [&](qsizetype block) {
+        icqcode record;
+        const qsizetype end = std::min(lines.size(), (block + 1) * kBlock);
+        for (qsizetype i = block * kBlock; i < end; ++i) {
+            const QString& line = lines[i];
+            if (QStringView(line).trimmed().isEmpty() || !record.decode_icq(line))
+                continue;
+            Decoded& d = decoded[i];
+            d.record = true;
+            d.when = calendarDate(record.date);
+            d.mag = record.mag;
+            d.kind = record.otype;
+            d.observer = record.obscode;
+            d.uncsign = record.uncsign;
+            d.negsign = record.negsign;
+        }
+    });
+
     // The position of each date once: observations of one night often share
-    // their date. Kept for this pass only (the elements may change).
+    // their date. The dates in order of first appearance, then their
+    // positions side by side (a position depends on the date alone).
     struct Place {
         qsizetype perihelion;
         double r, logr, dist, phase;
         bool usable;
     };
-    QHash<double, Place> places;
-    places.reserve(lines.size());
+    QHash<double, qsizetype> placeOf;
+    placeOf.reserve(lines.size());
+    std::vector<DateHour> dates;
+    std::vector<qsizetype> lineIndex(lines.size(), -1);
+    if (!out.perihelions.isEmpty()) {
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            const Decoded& d = decoded[i];
+            if (!d.record || !d.when)
+                continue;
+            const double jd = julianDate(*d.when);
+            auto it = placeOf.constFind(jd);
+            if (it == placeOf.cend()) {
+                it = placeOf.insert(jd, static_cast<qsizetype>(dates.size()));
+                dates.push_back(*d.when);
+            }
+            lineIndex[i] = *it;
+        }
+    }
+    std::vector<Place> places(dates.size());
+    ForEachIndex(static_cast<qsizetype>(dates.size()), [&](qsizetype k) {
+        const double jd = julianDate(dates[k]);
+        const qsizetype p = nearest(out.perihelions, jd);
+        ephem orbit = orbits[p];
+        orbit.compute(dates[k], ephem::Comet | ephem::Angles);
+        const bool usable = std::isfinite(orbit.r) && std::isfinite(orbit.dist) && orbit.r > 0.0
+            && orbit.dist > 0.0 && std::isfinite(orbit.phase);
+        places[k] = Place { p, orbit.r, std::log10(orbit.r), orbit.dist, orbit.phase, usable };
+    });
+
     QStringList labels, codes; // in order of first appearance
     QSet<QString> seenLabels, seenCodes;
     QList<bool> labelled(out.perihelions.size(), false); // perihelions whose label is listed
     QString lastCode; // the observer of the previous row, already listed
     out.rows.reserve(lines.size());
-    icqcode record;
-    for (const QString& line : lines) {
-        if (QStringView(line).trimmed().isEmpty() || !record.decode_icq(line))
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        Decoded& d = decoded[i];
+        if (!d.record)
             continue;
-        const std::optional<DateHour> when = calendarDate(record.date);
-        if (!when || out.perihelions.isEmpty()) {
+        if (!d.when || out.perihelions.isEmpty()) {
             ++out.dropped;
             continue;
         }
-        const double jd = julianDate(*when);
-        auto place = places.constFind(jd);
-        if (place == places.cend()) {
-            const qsizetype p = nearest(out.perihelions, jd);
-            ephem& orbit = orbits[p];
-            orbit.compute(*when, ephem::Comet | ephem::Angles);
-            const bool usable = std::isfinite(orbit.r) && std::isfinite(orbit.dist) && orbit.r > 0.0
-                && orbit.dist > 0.0 && std::isfinite(orbit.phase);
-            place = places.insert(
-                jd, Place { p, orbit.r, std::log10(orbit.r), orbit.dist, orbit.phase, usable });
-        }
-        if (!place->usable) {
+        const Place& place = places[lineIndex[i]];
+        if (!place.usable) {
             ++out.dropped;
             continue;
         }
-        const qsizetype p = place->perihelion;
+        const qsizetype p = place.perihelion;
         AnalysisRow row;
-        row.jd = jd;
-        row.days = jd - out.perihelions[p].jd;
-        row.r = place->r;
-        row.logr = place->logr;
+        row.jd = julianDate(*d.when);
+        row.days = row.jd - out.perihelions[p].jd;
+        row.r = place.r;
+        row.logr = place.logr;
         row.ret = out.perihelions[p].label;
-        row.kind = record.otype;
-        row.observer = record.obscode;
-        row.mag = record.mag;
-        row.dist = place->dist;
-        row.phase = place->phase;
-        row.uncsign = record.uncsign;
-        row.negsign = record.negsign;
+        row.kind = std::move(d.kind);
+        row.observer = std::move(d.observer);
+        row.mag = d.mag;
+        row.dist = place.dist;
+        row.phase = place.phase;
+        row.uncsign = std::move(d.uncsign);
+        row.negsign = std::move(d.negsign);
         if (!labelled[p]) {
             labelled[p] = true;
             if (!seenLabels.contains(row.ret)) {

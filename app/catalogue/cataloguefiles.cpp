@@ -47,8 +47,12 @@ QStringList MatchingLines(const QString& path, const QString& destig, bool keepL
 
 QStringList FileLines(const QString& path)
 {
+    return SplitFileLines(readAll(path));
+}
+
+QStringList SplitFileLines(const QByteArray& data)
+{
     QStringList lines;
-    const QByteArray data = readAll(path);
     qsizetype start = 0;
     while (start < data.size()) {
         qsizetype nl = data.indexOf('\n', start);

@@ -18,6 +18,8 @@ QStringList MatchingLines(const QString& path, const QString& destig, bool keepL
 // Every line of the file at `path`, line ends removed; a missing file gives
 // an empty list and a final line end gives no empty last line.
 QStringList FileLines(const QString& path);
+// The same lines of a file's content (UTF-8).
+QStringList SplitFileLines(const QByteArray& data);
 
 // The element line of a comet from Elements.txt or CustomElements.dat (the
 // last matching line, CustomElements.dat read after Elements.txt), whole with

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -27,25 +28,24 @@ QString typeOf(const QString& destig)
     return QStringLiteral("C");
 }
 
-void reportSkipped(const QString& destig, const QString& line)
+// PlainNumber of a value; a table asks for the H0 and n of every comet,
+// which repeat: the texts of recent values are kept (a pure function).
+QString plainNumber(double value)
 {
-    std::printf("skipped element line of %s that cannot be read: %s\n", qPrintable(destig),
-        qPrintable(line.trimmed()));
-    std::fflush(stdout);
-}
-
-// Year, month and day of a perihelion key, for ordering the returns.
-std::tuple<double, double, double> keyOrder(const QString& key)
-{
-    double parts[3] = { 0.0, 0.0, 0.0 };
-    int i = 0;
-    for (const QStringView part : QStringView(key).tokenize(u'/')) {
-        if (i == 3)
-            break;
-        ReadCatalogueNumber(part, parts[i]);
-        ++i;
+    constexpr int size = 1024;
+    struct Entry {
+        quint64 bits = 0;
+        QString text;
+    };
+    thread_local Entry kept[size];
+    quint64 bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    Entry& e = kept[(bits * 0x9E3779B97F4A7C15ULL) >> 54];
+    if (e.text.isNull() || e.bits != bits) {
+        e.bits = bits;
+        e.text = PlainNumber(value);
     }
-    return { parts[0], parts[1], parts[2] };
+    return e.text;
 }
 
 // A day limit of a MagParams.dat entry: "inf" is an open end.
@@ -90,13 +90,37 @@ QDateTime perihelionTime(const QString& key)
 
 } // namespace
 
+void ReportSkippedLine(const QString& destig, const QString& line)
+{
+    std::printf("skipped element line of %s that cannot be read: %s\n", qPrintable(destig),
+        qPrintable(line.trimmed()));
+    std::fflush(stdout);
+}
+
 QString WithMagParams(const QString& elementText, double h0, double n)
 {
     const QStringView text(elementText);
     QString merged;
     merged.reserve(elementText.size() + 1);
     merged += text.left(90);
-    merged += CatalogueFormat("%6.2f %5.2f ", h0, n);
+    if (std::abs(h0) < 1e9 && std::abs(n) < 1e9) {
+        // "%6.2f %5.2f ": WriteFixed gives printf's digits, padded here.
+        char out[48];
+        char* p = out;
+        const auto column = [&p](double value, int width) {
+            char digits[24];
+            const char* end = WriteFixed(digits, digits + sizeof digits, value, 2);
+            for (qsizetype pad = width - (end - digits); pad > 0; --pad)
+                *p++ = ' ';
+            p = std::copy(static_cast<const char*>(digits), end, p);
+            *p++ = ' ';
+        };
+        column(h0, 6);
+        column(n, 5);
+        merged += QLatin1StringView(out, p - out);
+    } else {
+        merged += CatalogueFormat("%6.2f %5.2f ", h0, n);
+    }
     merged += text.mid(102);
     return merged;
 }
@@ -106,14 +130,27 @@ std::optional<MagPair> comet::ReadMPCline(const QString& line)
     const std::optional<ElementFields> fields = ParseElementLine(line);
     if (!fields)
         return std::nullopt;
-    return keep(line, *fields);
+    return keep(ElementText(line), *fields);
 }
 
-MagPair comet::keep(const QString& line, const ElementFields& fields)
+MagPair comet::keep(const QString& text, const ElementFields& fields)
 {
-    elements.insert(fields.key, ElementText(line));
+    elements.insert(fields.key, text);
     return MagPair { fields.h0, fields.n };
 }
+
+namespace {
+
+QList<CatalogueLine> readLines(const QStringList& lines)
+{
+    QList<CatalogueLine> read;
+    read.reserve(lines.size());
+    for (const QString& line : lines)
+        read << ReadCatalogueLine(line);
+    return read;
+}
+
+} // namespace
 
 void comet::LoadComet(const QString& designation)
 {
@@ -127,17 +164,31 @@ void comet::LoadComet(const QString& designation)
         if (QStringView(line).left(line.indexOf(u',')) == designation)
             params << line;
     }
-    choose(designation, cometData, custom, elementLines, params);
+    QStringList skipped;
+    choose(designation, readLines(cometData), readLines(custom), readLines(elementLines), params,
+        skipped);
+    for (const QString& line : skipped)
+        ReportSkippedLine(designation, line);
 }
 
 void comet::LoadComet(const QString& designation, const CatalogueSnapshot& catalogue)
 {
-    choose(designation, catalogue.cometData(designation), catalogue.custom(designation),
-        catalogue.elements(designation), catalogue.magParams(designation));
+    CatalogueSnapshot::Loaded loaded = catalogue.loaded(designation);
+    *this = std::move(loaded.entry);
+    for (const QString& line : loaded.skipped)
+        ReportSkippedLine(designation, line);
 }
 
-void comet::choose(const QString& designation, const QStringList& cometDataLines,
-    const QStringList& customLines, const QStringList& elementLines, const QStringList& params)
+void comet::ChooseFrom(
+    const QString& designation, const CatalogueSnapshot& catalogue, QStringList& skipped)
+{
+    choose(designation, catalogue.cometData(designation), catalogue.custom(designation),
+        catalogue.elements(designation), catalogue.magParams(designation), skipped);
+}
+
+void comet::choose(const QString& designation, const QList<CatalogueLine>& cometDataLines,
+    const QList<CatalogueLine>& customLines, const QList<CatalogueLine>& elementLines,
+    const QStringList& params, QStringList& skipped)
 {
     elements.clear();
     perihelions.clear();
@@ -146,35 +197,41 @@ void comet::choose(const QString& designation, const QStringList& cometDataLines
     typ = typeOf(designation);
 
     std::optional<MagPair> last; // H0 and n of the last line stored
-    // Each line is read once; a line that breaks the rules is reported.
-    auto store = [&](const QString& line, const std::optional<ElementFields>& fields) {
-        if (fields)
-            last = keep(line, *fields);
-        else
-            reportSkipped(designation, line);
+    // Each line was read once; a line that breaks the rules is reported.
+    // The order of each key stored, as the line's reading gives it.
+    QVarLengthArray<const CatalogueLine*, 16> stored;
+    auto store = [&](const CatalogueLine& line) {
+        if (line.fields) {
+            last = keep(line.text, *line.fields);
+            stored.append(&line);
+        } else {
+            skipped << line.line;
+        }
+    };
+    auto nameOf = [](const CatalogueLine& line) {
+        return line.fields ? line.fields->name : NameField(line.line);
     };
 
     if (typ == QStringLiteral("P")) {
-        for (const QString& line : cometDataLines)
-            store(line, ParseElementLine(line));
-        for (const QString& line : customLines) {
-            name = NameField(line);
-            store(line, ParseElementLine(line));
+        for (const CatalogueLine& line : cometDataLines)
+            store(line);
+        for (const CatalogueLine& line : customLines) {
+            name = nameOf(line);
+            store(line);
         }
-        for (const QString& line : elementLines) {
-            const std::optional<ElementFields> fields = ParseElementLine(line);
-            if (!fields) {
-                reportSkipped(designation, line);
+        for (const CatalogueLine& line : elementLines) {
+            if (!line.fields) {
+                skipped << line.line;
                 continue;
             }
-            name = fields->name;
+            name = line.fields->name;
             if (elements.isEmpty()) {
-                store(line, fields);
+                store(line);
                 continue;
             }
             // The current return replaces the stored sets of its year; a
             // line of a year without a stored return is not used.
-            const QStringView year = QStringView(fields->key).left(4);
+            const QStringView year = QStringView(line.fields->key).left(4);
             bool sameYear = false;
             for (auto it = elements.begin(); it != elements.end();) {
                 if (QStringView(it.key()).left(4) == year) {
@@ -185,13 +242,13 @@ void comet::choose(const QString& designation, const QStringList& cometDataLines
                 }
             }
             if (sameYear)
-                store(line, fields);
+                store(line);
         }
     } else {
-        for (const QStringList* lines : { &elementLines, &customLines }) {
-            for (const QString& line : *lines) {
-                name = NameField(line);
-                store(line, ParseElementLine(line));
+        for (const QList<CatalogueLine>* lines : { &elementLines, &customLines }) {
+            for (const CatalogueLine& line : *lines) {
+                name = nameOf(line);
+                store(line);
             }
         }
     }
@@ -199,8 +256,11 @@ void comet::choose(const QString& designation, const QStringList& cometDataLines
     // Oldest first; each key is read once, not at every comparison.
     QList<std::pair<std::tuple<double, double, double>, QString>> order;
     order.reserve(elements.size());
-    for (auto it = elements.cbegin(); it != elements.cend(); ++it)
-        order.append({ keyOrder(it.key()), it.key() });
+    for (auto it = elements.cbegin(); it != elements.cend(); ++it) {
+        const CatalogueLine* const* line = std::find_if(stored.cbegin(), stored.cend(),
+            [&](const CatalogueLine* l) { return l->fields->key == it.key(); });
+        order.append({ (*line)->order, it.key() });
+    }
     std::stable_sort(
         order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     for (const auto& entry : order)
@@ -208,9 +268,10 @@ void comet::choose(const QString& designation, const QStringList& cometDataLines
 
     magparams = params;
     if (magparams.isEmpty() && last && last->h0 != 0.0) {
-        magparams << designation + u',' + PlainNumber(last->h0) + u',' + PlainNumber(last->n)
+        magparams << designation + u',' + plainNumber(last->h0) + u',' + plainNumber(last->n)
                 + QStringLiteral(",inf,inf");
     }
+    prepared_ = prepare(perihelions, magparams);
 }
 
 FoundElements comet::FindElements(const QString& date) const
@@ -225,42 +286,56 @@ FoundElements comet::FindElements(const QDateTime& at) const
 
 QList<FoundElements> comet::FindElements(const QList<QDateTime>& moments) const
 {
-    QVarLengthArray<QDateTime, 16> times;
-    for (const QString& key : perihelions)
-        times.append(perihelionTime(key));
+    const QList<SetChoice> choices = ChooseSets(moments);
     QList<FoundElements> all;
-    all.reserve(moments.size());
-    for (const QDateTime& at : moments)
-        all.append(setFor(at, times.constData()));
+    all.reserve(choices.size());
+    for (const SetChoice& choice : choices) {
+        if (choice.set < 0) {
+            all.append(FoundElements());
+            continue;
+        }
+        all.append(FoundElements { ChosenText(choice), choice.days, perihelions[choice.set] });
+    }
     return all;
 }
 
-FoundElements comet::setFor(const QDateTime& at, const QDateTime* times) const
+QString comet::ChosenText(const SetChoice& choice) const
 {
-    FoundElements found;
-    const QString* nearest = nullptr;
-    for (qsizetype i = 0; i < perihelions.size(); ++i) {
-        const QDateTime& peri = times[i];
-        if (!peri.isValid() || !at.isValid())
-            continue;
-        const double days = static_cast<double>(peri.secsTo(at)) / 86400.0;
-        // Perihelions run oldest first: of two equally near, the earlier stays.
-        if (!nearest || std::abs(days) < std::abs(found.days)) {
-            found.days = days;
-            nearest = &perihelions[i];
-        }
-    }
-    if (!nearest)
+    if (choice.set < 0)
         return {};
-    found.elements = elements.value(*nearest);
-    found.perihelion = *nearest;
+    const QString text = elements.value(perihelions[choice.set]);
+    return choice.param < 0 ? text : WithMagParams(text, choice.h0, choice.n);
+}
 
-    const QString* chosen = nullptr;
-    double h0 = 0.0, n = 0.0;
-    for (const QString& entry : magparams) {
+struct comet::Prepared {
+    QStringList perihelions; // the lists read, sharing their data
+    QStringList magparams;
+    // Seconds since 1970 of each perihelion key (QDateTime::secsTo counts
+    // whole seconds of each side); none when the key cannot be read.
+    QList<std::optional<qint64>> times;
+    // The MagParams.dat entries that can be read: H0, n and the day range.
+    struct Range {
+        qsizetype index;
+        double h0, n, first, last;
+    };
+    QList<Range> ranges;
+};
+
+std::shared_ptr<const comet::Prepared> comet::prepare(
+    const QStringList& perihelions, const QStringList& magparams)
+{
+    auto p = std::make_shared<Prepared>();
+    p->perihelions = perihelions;
+    p->magparams = magparams;
+    for (const QString& key : perihelions) {
+        const QDateTime time = perihelionTime(key);
+        p->times.append(
+            time.isValid() ? std::optional<qint64>(time.toSecsSinceEpoch()) : std::nullopt);
+    }
+    for (qsizetype k = 0; k < magparams.size(); ++k) {
         QStringView f[5];
         int fields = 0;
-        for (const QStringView field : QStringView(entry).tokenize(u',')) {
+        for (const QStringView field : QStringView(magparams[k]).tokenize(u',')) {
             if (fields == 5)
                 break;
             f[fields++] = field;
@@ -274,13 +349,54 @@ FoundElements comet::setFor(const QDateTime& at, const QDateTime* times) const
         const auto lastDay = dayLimit(f[4], 9999.0);
         if (!okH || !okN || !first || !lastDay)
             continue;
-        if (inRange(found.days, *first - 0.2, *lastDay + 0.2)) {
-            chosen = &entry;
-            h0 = eh;
-            n = en;
-        }
+        p->ranges.append({ k, eh, en, *first - 0.2, *lastDay + 0.2 });
     }
-    if (chosen)
-        found.elements = WithMagParams(found.elements, h0, n);
-    return found;
+    return p;
+}
+
+QList<SetChoice> comet::ChooseSets(const QList<QDateTime>& moments) const
+{
+    // The reading made at the load, while both lists are the ones it read
+    // (the same shared data: a changed list has been detached from it).
+    std::shared_ptr<const Prepared> p = prepared_;
+    if (!p || p->perihelions.constData() != perihelions.constData()
+        || p->perihelions.size() != perihelions.size()
+        || p->magparams.constData() != magparams.constData()
+        || p->magparams.size() != magparams.size())
+        p = prepare(perihelions, magparams);
+    const auto& times = p->times;
+    const auto& ranges = p->ranges;
+
+    QList<SetChoice> all;
+    all.reserve(moments.size());
+    for (const QDateTime& at : moments) {
+        SetChoice choice;
+        const bool valid = at.isValid();
+        const qint64 atSecs = valid ? at.toSecsSinceEpoch() : 0;
+        for (qsizetype i = 0; i < perihelions.size(); ++i) {
+            if (!times[i] || !valid)
+                continue;
+            const double days = static_cast<double>(atSecs - *times[i]) / 86400.0;
+            // Perihelions run oldest first: of two equally near, the earlier
+            // stays.
+            if (choice.set < 0 || std::abs(days) < std::abs(choice.days)) {
+                choice.days = days;
+                choice.set = i;
+            }
+        }
+        if (choice.set >= 0) {
+            // The last entry whose range holds the date.
+            for (const Prepared::Range& range : ranges) {
+                if (inRange(choice.days, range.first, range.last)) {
+                    choice.param = range.index;
+                    choice.h0 = range.h0;
+                    choice.n = range.n;
+                }
+            }
+        } else {
+            choice.days = 0.0;
+        }
+        all.append(choice);
+    }
+    return all;
 }

@@ -6,13 +6,26 @@
 #include <QMap>
 #include <QString>
 #include <QStringList>
+#include <memory>
 #include <optional>
 
 class CatalogueSnapshot;
+struct CatalogueLine;
 struct ElementFields;
 
 // H0 and the slope n of a catalogue line.
 struct MagPair {
+    double h0 = 0.0;
+    double n = 0.0;
+};
+
+// The choice for a date as positions in a comet's lists: the perihelion
+// key (perihelions[set]) nearest to the date and the MagParams.dat entry
+// (magparams[param]) whose range holds it, with that entry's H0 and n.
+struct SetChoice {
+    qsizetype set = -1; // -1: no set can be used
+    double days = 0.0; // days from perihelion, negative before it
+    qsizetype param = -1; // -1: no entry holds the date
     double h0 = 0.0;
     double n = 0.0;
 };
@@ -39,8 +52,14 @@ public:
     // line's H0 and n). Matching lines that break the reading rules are
     // skipped with a console line.
     void LoadComet(const QString& destig);
-    // The same choice from catalogue files read once beforehand.
+    // The same choice from catalogue files read once beforehand (the
+    // snapshot keeps each comet's choice: the lines are gone through once).
     void LoadComet(const QString& destig, const CatalogueSnapshot& catalogue);
+    // The choice of LoadComet(destig, catalogue) made from the snapshot's
+    // lines, the lines that break the reading rules listed in `skipped`
+    // instead of reported.
+    void ChooseFrom(
+        const QString& destig, const CatalogueSnapshot& catalogue, QStringList& skipped);
 
     // Stores the element set of a catalogue line under its perihelion key
     // (replacing a set with the same key) and returns its H0 and n; nullopt,
@@ -60,18 +79,38 @@ public:
     // The choice for each of several moments (each perihelion key is
     // converted once).
     QList<FoundElements> FindElements(const QList<QDateTime>& moments) const;
+    // The same choices as positions in perihelions and magparams, each
+    // MagParams.dat entry read once for all the moments.
+    QList<SetChoice> ChooseSets(const QList<QDateTime>& moments) const;
+    // The element text of a choice, as FindElements gives it.
+    QString ChosenText(const SetChoice& choice) const;
+
+    // What ChooseSets reads of perihelions and magparams: the seconds of
+    // each perihelion key and the entries that can be read. Made when the
+    // comet is loaded, kept with copies of both lists (so a change of
+    // either, which detaches it, is seen and the lists are read anew).
+    struct Prepared;
 
 private:
-    // The choice for a moment, given the date-times of the perihelion keys.
-    FoundElements setFor(const QDateTime& at, const QDateTime* times) const;
-    // Stores the set of a line read with ParseElementLine; its H0 and n.
-    MagPair keep(const QString& line, const ElementFields& fields);
+    std::shared_ptr<const Prepared> prepared_;
+    // The reading of the current lists.
+    static std::shared_ptr<const Prepared> prepare(
+        const QStringList& perihelions, const QStringList& magparams);
+    // Stores the element text of a line read by the reading rules; its H0
+    // and n.
+    MagPair keep(const QString& text, const ElementFields& fields);
     // The element choice of both LoadComet forms, from the matching lines of
     // each file (cometData is used for periodic comets only) and the
     // comet's MagParams.dat lines.
-    void choose(const QString& destig, const QStringList& cometData, const QStringList& custom,
-        const QStringList& elementsTxt, const QStringList& params);
+    // Lines that break the rules are listed in `skipped`.
+    void choose(const QString& destig, const QList<CatalogueLine>& cometData,
+        const QList<CatalogueLine>& custom, const QList<CatalogueLine>& elementsTxt,
+        const QStringList& params, QStringList& skipped);
 };
+
+// The console line for a catalogue line of `destig` that breaks the reading
+// rules: "skipped element line of <destig> that cannot be read: <line>".
+void ReportSkippedLine(const QString& destig, const QString& line);
 
 // The element text with H0 and n written over characters 90-101 as
 // "{:6.2f} {:5.2f} " (13 characters; the name moves one character right).

@@ -1,5 +1,7 @@
 #include "catalogue/elementline.h"
 
+#include "common/numread.h"
+
 #include <QStringList>
 #include <QVarLengthArray>
 
@@ -97,7 +99,7 @@ bool ReadCatalogueNumber(QStringView text, double& value)
     if (asciiWord(text, buffer, sizeof buffer) && text.size() > 0 && buffer[0] != '+'
         && buffer[0] != 'i' && buffer[0] != 'n' && buffer[0] != 'I' && buffer[0] != 'N') {
         const char* end = buffer + text.size();
-        const auto [stop, error] = std::from_chars(buffer, end, value);
+        const auto [stop, error] = ReadDecimal(buffer, end, value);
         if (error == std::errc() && stop == end)
             return true;
     }
@@ -140,6 +142,29 @@ std::optional<ElementFields> ParseElementLine(const QString& line)
     f.name = text.mid(102, 57).trimmed().toString();
     f.key = keyOf(orbit);
     return f;
+}
+
+PerihelionOrder PerihelionKeyOrder(const QString& key)
+{
+    double parts[3] = { 0.0, 0.0, 0.0 };
+    int i = 0;
+    for (const QStringView part : QStringView(key).tokenize(u'/')) {
+        if (i == 3)
+            break;
+        ReadCatalogueNumber(part, parts[i]);
+        ++i;
+    }
+    return { parts[0], parts[1], parts[2] };
+}
+
+CatalogueLine ReadCatalogueLine(const QString& line)
+{
+    CatalogueLine read { WithoutLineEnd(line), ParseElementLine(line), {}, {} };
+    if (read.fields) {
+        read.text = ElementText(read.line);
+        read.order = PerihelionKeyOrder(read.fields->key);
+    }
+    return read;
 }
 
 QString NameField(const QString& line)

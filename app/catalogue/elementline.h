@@ -10,6 +10,7 @@
 
 #include <QString>
 #include <optional>
+#include <tuple>
 
 struct ElementFields {
     int year = 0;
@@ -29,6 +30,21 @@ struct ElementFields {
 
 // The fields of a catalogue line, or nullopt when it breaks the reading rules.
 std::optional<ElementFields> ParseElementLine(const QString& line);
+
+// Year, month and day of a perihelion key, each part read as a number (a
+// part that is no number counts 0), for ordering the returns.
+using PerihelionOrder = std::tuple<double, double, double>;
+PerihelionOrder PerihelionKeyOrder(const QString& key);
+
+// A catalogue line with what the reading rules make of it, read once for
+// every comet lookup that takes it.
+struct CatalogueLine {
+    QString line; // line end removed
+    std::optional<ElementFields> fields; // ParseElementLine(line)
+    QString text; // ElementText(line) when the line is read; empty otherwise
+    PerihelionOrder order; // PerihelionKeyOrder(fields->key) when the line is read
+};
+CatalogueLine ReadCatalogueLine(const QString& line);
 
 // A number word as QString::toDouble reads it (the same value, the same
 // refusals); plain ASCII numbers are read by std::from_chars, which rounds

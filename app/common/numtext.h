@@ -23,3 +23,15 @@ inline QString PlainNumber(long long value)
 
 // Rounds half away from zero to `decimals` decimals.
 double RoundHalfAway(double value, int decimals);
+
+// Writes `value` into [first, last) as std::to_chars(first, last, value,
+// std::chars_format::fixed, precision) does (which is also printf's
+// "%.<precision>f": the exact binary value rounded to nearest, ties to
+// even) and returns the end of the text, or `last` when it does not fit.
+// Values below 2^50 / 10^precision with precision 0-9 are written on a quick
+// path that rounds value * 10^precision: that product is off the exact one
+// by at most half a unit in its last place, so wherever its fraction lies
+// farther than 2^-50 of it from one half, both round to the same integer;
+// the rest (near-halves, large values, infinities, NaN, other precisions)
+// goes to std::to_chars.
+char* WriteFixed(char* first, char* last, double value, int precision);

@@ -1,5 +1,6 @@
 #include "ephemeris/datetext.h"
 
+#include "common/numread.h"
 #include "common/numtext.h"
 #include "orbcore/orbcore.h"
 
@@ -43,8 +44,13 @@ qsizetype leadingFields(QStringView text, QChar separator, QStringView (&fields)
 {
     qsizetype count = 0;
     qsizetype start = 0;
+    const char16_t sep = separator.unicode();
     while (true) {
-        const qsizetype next = text.indexOf(separator, start);
+        qsizetype next = start;
+        while (next < text.size() && text[next].unicode() != sep)
+            ++next;
+        if (next == text.size())
+            next = -1;
         const QStringView field = text.sliced(start, (next < 0 ? text.size() : next) - start);
         if (count < qsizetype(N))
             fields[count] = field;
@@ -72,17 +78,38 @@ namespace {
 // number at all.
 bool asciiNumber(QStringView field, char (&buffer)[64], const char*& begin, const char*& end)
 {
-    const QStringView text = field.trimmed();
-    if (text.isEmpty() || text.size() >= qsizetype(sizeof buffer))
-        return false;
+    // The usual field: short and ASCII, whose blanks (QChar::isSpace) are
+    // the space and tab to carriage return.
     qsizetype n = 0;
-    for (const QChar c : text) {
-        if (c.unicode() > 127)
-            return false;
-        buffer[n++] = char(c.unicode());
+    bool plain = field.size() < qsizetype(sizeof buffer);
+    for (qsizetype i = 0; plain && i < field.size(); ++i) {
+        const char16_t c = field[i].unicode();
+        plain = c < 128;
+        buffer[n++] = char(c);
     }
-    begin = buffer;
-    end = buffer + n;
+    const auto blank = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
+    if (plain) {
+        begin = buffer;
+        end = buffer + n;
+        while (begin < end && blank(*begin))
+            ++begin;
+        while (end > begin && blank(end[-1]))
+            --end;
+    } else {
+        const QStringView text = field.trimmed();
+        if (text.size() >= qsizetype(sizeof buffer))
+            return false;
+        n = 0;
+        for (const QChar c : text) {
+            if (c.unicode() > 127)
+                return false;
+            buffer[n++] = char(c.unicode());
+        }
+        begin = buffer;
+        end = buffer + n;
+    }
+    if (begin == end)
+        return false;
     if (*begin == '+') {
         ++begin;
         if (begin == end || *begin == '+' || *begin == '-')
@@ -95,12 +122,12 @@ bool asciiNumber(QStringView field, char (&buffer)[64], const char*& begin, cons
 
 double readReal(QStringView field)
 {
-    char buffer[64] = {};
+    char buffer[64];
     const char* begin = nullptr;
     const char* end = nullptr;
     double value = 0;
     if (asciiNumber(field, buffer, begin, end)) {
-        const auto [last, error] = std::from_chars(begin, end, value);
+        const auto [last, error] = ReadDecimal(begin, end, value);
         if (error == std::errc() && last == end && std::isfinite(value))
             return value;
     }
@@ -109,7 +136,7 @@ double readReal(QStringView field)
 
 int readInt(QStringView field)
 {
-    char buffer[64] = {};
+    char buffer[64];
     const char* begin = nullptr;
     const char* end = nullptr;
     int value = 0;

@@ -26,12 +26,17 @@ QVarLengthArray<QStringView, 8> fieldsOf(QStringView line, qsizetype from, qsize
     if (from >= line.size())
         return fields;
     const QStringView columns = line.sliced(from, std::min(to, line.size()) - from);
+    // QChar::isSpace, with the ASCII characters decided here.
+    const auto space = [](QChar c) {
+        const char16_t u = c.unicode();
+        return u < 128 ? u == ' ' || (u >= '\t' && u <= '\r') : c.isSpace();
+    };
     qsizetype i = 0;
     while (i < columns.size()) {
-        while (i < columns.size() && columns[i].isSpace())
+        while (i < columns.size() && space(columns[i]))
             ++i;
         const qsizetype start = i;
-        while (i < columns.size() && !columns[i].isSpace())
+        while (i < columns.size() && !space(columns[i]))
             ++i;
         if (i > start)
             fields.append(columns.sliced(start, i - start));
@@ -39,7 +44,7 @@ QVarLengthArray<QStringView, 8> fieldsOf(QStringView line, qsizetype from, qsize
     return fields;
 }
 
-bool isDigits(const QString& text)
+bool isDigits(QStringView text)
 {
     for (const QChar c : text)
         if (c < u'0' || c > u'9')
@@ -47,16 +52,19 @@ bool isDigits(const QString& text)
     return true;
 }
 
-// The Sun for a day number: its orbcore position and ecliptic x, y.
+// The Sun for a day number: its orbcore position, ecliptic x, y and the
+// sine and cosine of the obliquity.
 struct Sun {
     orbcore::SunPosition pos;
     orbcore::SunXY xy;
+    orbcore::ObliquityTerms obliquity;
 };
 
-Sun sunAt(double d)
+Sun sunAt(double d, bool forPlaces = true)
 {
     const orbcore::SunPosition pos = orbcore::sunpos(d);
-    return { pos, orbcore::suncoords(pos.longitude, pos.distance) };
+    return { pos, orbcore::suncoords(pos.longitude, pos.distance),
+        forPlaces ? orbcore::obliquityterms(pos.obliquity) : orbcore::ObliquityTerms {} };
 }
 
 // The Sun of a day number; a table computes every comet at the same few
@@ -99,7 +107,7 @@ orbcore::Orbit preparedOrbit(double q, double e, double w, double incl)
 // The twilight limit (evening or morning) recomputed with the Sun of `d`.
 double twilightWith(double d, double longitude, double latitude, double depression, bool evening)
 {
-    const Sun sun = sunAt(d);
+    const Sun sun = sunAt(d, false);
     const auto [ra, dec] = orbcore::sunrade(sun.xy.x, sun.xy.y, sun.pos.obliquity);
     const auto [later, earlier]
         = orbcore::riseset(sun.pos.longitude, ra, dec, longitude, latitude, depression);
@@ -129,7 +137,7 @@ void ephem::readdb(const QString& line, double h0Given, double nGiven)
         readReal(orbit[5]), readReal(orbit[6]), readReal(orbit[7]) };
 
     double epoch[3] = { eyear, emonth, eday };
-    const QString epochText = line.mid(81, 9).trimmed();
+    const QStringView epochText = QStringView(line).mid(81, 9).trimmed();
     if (!epochText.isEmpty()) {
         if (epochText.size() != 8 || !isDigits(epochText))
             throw InputError(QStringLiteral("Element line epoch is not YYYYMMDD: ") + line);
@@ -162,23 +170,37 @@ void ephem::readdb(const QString& line, double h0Given, double nGiven)
     eday = epoch[2];
     h0 = magnitude[0];
     n = magnitude[1];
-    name = line.mid(102, 57).trimmed();
+    name = QStringView(line).mid(102, 57).trimmed().toString();
 }
 
 void ephem::compute(const QString& date, const QString& time, const QStringList& options,
     double longitude, double latitude, double /*zone*/, double depression, double epoch)
 {
-    const DateHour when = readDateHour(date, time);
-    unsigned parts = 0;
-    if (options.contains(QStringLiteral("comet")))
-        parts |= Comet;
-    if (options.contains(QStringLiteral("extend")))
-        parts |= Horizon | Angles;
-    if (options.contains(QStringLiteral("phasec")))
-        parts |= Phasec;
-    if (options.contains(QStringLiteral("bestt")))
-        parts |= Bestt;
-    compute(when, parts, longitude, latitude, depression, epoch);
+    // The texts of the last call, read: a caller computing one date again
+    // (or many comets at one date) passes the same texts.
+    thread_local QString lastDate, lastTime;
+    thread_local DateHour lastWhen {};
+    thread_local QStringList lastOptions;
+    thread_local unsigned lastParts = 0;
+    if (lastDate.isNull() || date != lastDate || time != lastTime) {
+        lastWhen = readDateHour(date, time); // throws before anything is kept
+        lastDate = date;
+        lastTime = time;
+    }
+    if (options != lastOptions || lastOptions.isEmpty()) {
+        unsigned parts = 0;
+        if (options.contains(QStringLiteral("comet")))
+            parts |= Comet;
+        if (options.contains(QStringLiteral("extend")))
+            parts |= Horizon | Angles;
+        if (options.contains(QStringLiteral("phasec")))
+            parts |= Phasec;
+        if (options.contains(QStringLiteral("bestt")))
+            parts |= Bestt;
+        lastOptions = options;
+        lastParts = parts;
+    }
+    compute(lastWhen, lastParts, longitude, latitude, depression, epoch);
 }
 
 void ephem::compute(const DateHour& when, unsigned parts, double longitude, double latitude,
@@ -198,7 +220,7 @@ void ephem::compute(const DateHour& when, unsigned parts, double longitude, doub
         const double nodeOfDate = node - nodeRate * (365.2422 * (epoch - 2000.0) - dn);
         const auto helio = orbcore::truear(orbit, dn - perihelion, nodeOfDate);
         const auto geo = orbcore::objradec(
-            helio.r, helio.longitude, helio.latitude, s.xy.x, s.xy.y, s.pos.obliquity);
+            helio.r, helio.longitude, helio.latitude, s.xy.x, s.xy.y, s.obliquity);
         ra = geo.ra;
         de = geo.dec;
         r = helio.r;
@@ -243,8 +265,10 @@ void ephem::compute(const DateHour& when, unsigned parts, double longitude, doub
             ? orbcore::transit(reference, longitude, ra, tz, tv)
             : orbcore::transit(reference, longitude, ra, hourOfDay(tz), hourOfDay(tv));
         // The comet at the best time, seen from the Earth of the best time.
-        const double best = orbcore::jday(when.year, when.month, when.day, btime) - dayZero;
-        place(best, sunAt(best), true);
+        if (!(parts & BestTimeOnly)) {
+            const double best = orbcore::jday(when.year, when.month, when.day, btime) - dayZero;
+            place(best, sunAt(best), true);
+        }
     }
 }
 
@@ -291,7 +315,7 @@ namespace {
 DarkLimits computeDarknessLimits(double year, double month, double day, double hour,
     double longitude, double latitude, double depression)
 {
-    const Sun sun = sunAt(orbcore::jday(year, month, day, hour) - dayZero);
+    const Sun sun = sunAt(orbcore::jday(year, month, day, hour) - dayZero, false);
     const auto [sunRa, sunDec] = orbcore::sunrade(sun.xy.x, sun.xy.y, sun.pos.obliquity);
     const auto [later, earlier]
         = orbcore::riseset(sun.pos.longitude, sunRa, sunDec, longitude, latitude, depression);

@@ -69,6 +69,10 @@ public:
         Angles = 4, // elongation and phase angle
         Phasec = 8, // phase and forward-scattering terms
         Bestt = 16, // twilight limits, best time, the comet at the best time
+        // With Bestt: the twilight limits and the best time only. The comet
+        // is not placed again at the best time: position and distances stay
+        // those of the date, the magnitude is left as it was.
+        BestTimeOnly = 32,
     };
     // The same computation for a date and time already read (readDateHour)
     // and the parts as flags; nothing is thrown.

@@ -96,10 +96,17 @@ QList<DiagCurve> DiagPlotList(int year, int month, int day, double longitude, do
         // lower than -6 deg it cannot reach the picture, and its altitude is
         // not taken.
         const double reach = orbcore::hourAngleReach(body, -6.0);
+        // The hour angle taken to -pi..pi by adding a turn below -pi (the
+        // raw angle lies above -3 pi): off the exact remainder by rounding
+        // only, far less than the margin.
+        const double limit = reach + 1e-9;
         double lst = lst0;
         for (int j = 0; j < width; ++j) {
             lst += step;
-            if (std::abs(orbcore::hourAngle(body, lst)) > reach)
+            double h = orbcore::rawHourAngle(body, lst);
+            if (h < -M_PI)
+                h += 2 * M_PI;
+            if (std::abs(h) > limit)
                 continue;
             const double alt = orbcore::objalt(body, lst);
             if (alt > 0) {

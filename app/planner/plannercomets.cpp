@@ -24,11 +24,13 @@ QStringList PlannerDesignations(const QString& comets, const CatalogueSnapshot& 
 {
     QStringList designations;
     if (comets.trimmed().isEmpty()) {
-        for (const QString& line : catalogue.elementLines()) {
-            const QString name = line.mid(102, 57).trimmed();
-            if (name.isEmpty() || leftOut().contains(name))
+        const QStringList& names = catalogue.elementNames();
+        const QStringList& named = catalogue.elementNameDesignations();
+        designations.reserve(names.size());
+        for (qsizetype i = 0; i < names.size(); ++i) {
+            if (names[i].isEmpty() || leftOut().contains(names[i]))
                 continue;
-            designations << DestigFromName(name);
+            designations << named[i];
         }
         return designations;
     }

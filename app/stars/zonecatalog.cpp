@@ -1,13 +1,17 @@
 #include "stars/zonecatalog.h"
 
+#include "common/numread.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 
 QString ZoneFileName(int k)
 {
@@ -26,9 +30,13 @@ QString zonePath(const QString& dir, int k)
     return d + ZoneFileName(k);
 }
 
+// ' ', '\t', '\r', '\v' and '\f' (not the line end): one bit each.
 inline bool isBlank(char c)
 {
-    return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f';
+    const unsigned u = static_cast<unsigned char>(c);
+    constexpr unsigned long long blanks
+        = (1ULL << ' ') | (1ULL << '\t') | (1ULL << '\r') | (1ULL << '\v') | (1ULL << '\f');
+    return u <= ' ' && ((blanks >> u) & 1) != 0;
 }
 
 // Reads a number that fills a whole field starting at p (before `end`);
@@ -37,11 +45,55 @@ inline bool readNumber(const char*& p, const char* end, double& value)
 {
     if (p < end && *p == '+')
         ++p;
-    const auto [ptr, ec] = std::from_chars(p, end, value);
+    const auto [ptr, ec] = ReadDecimal(p, end, value);
     if (ec != std::errc() || (ptr < end && !isBlank(*ptr)))
         return false;
     p = ptr;
     return true;
+}
+
+// The end of the field at p (the first blank or the line end), eight bytes
+// at a time while they lie inside the text (`textEnd`): a word whose bytes
+// are all above ' ' holds no blank and no line end.
+inline const char* fieldEnd(const char* p, const char* lineEnd, const char* textEnd)
+{
+    constexpr std::uint64_t ones = 0x0101010101010101ULL;
+    constexpr std::uint64_t highs = 0x8080808080808080ULL;
+    while (textEnd - p >= 8 && lineEnd - p >= 8) {
+        std::uint64_t word;
+        std::memcpy(&word, p, 8);
+        // A high bit for every byte below 0x21 (and perhaps for bytes after
+        // it), and none when there is none.
+        if (((word - ones * 0x21) & ~word & highs) != 0)
+            break;
+        p += 8;
+    }
+    while (p < lineEnd && !isBlank(*p))
+        ++p;
+    return p;
+}
+
+// The whole part of a plain decimal field at p: an optional "+", 1 to 9
+// digits, optionally a point and digits, then a blank or the line end.
+// Nothing for any other field (signs, exponents, text), which is read whole.
+inline std::optional<unsigned> plainWholePart(const char* p, const char* end)
+{
+    if (p < end && *p == '+')
+        ++p;
+    const char* start = p;
+    unsigned whole = 0;
+    while (p < end && static_cast<unsigned char>(*p - '0') < 10 && p - start < 9)
+        whole = whole * 10 + static_cast<unsigned>(*p++ - '0');
+    if (p == start)
+        return std::nullopt;
+    if (p < end && *p == '.') {
+        ++p;
+        while (p < end && static_cast<unsigned char>(*p - '0') < 10)
+            ++p;
+    }
+    if (p < end && !isBlank(*p))
+        return std::nullopt;
+    return whole;
 }
 
 } // namespace
@@ -124,12 +176,22 @@ void ScanZoneText(std::string_view text, const RaDeBox& box, std::vector<QByteAr
         const char* q = lineStart;
         while (q < lineEnd && isBlank(*q))
             ++q;
-        while (q < lineEnd && !isBlank(*q)) // field 0, the identifier
-            ++q;
+        q = fieldEnd(q, lineEnd, end); // field 0, the identifier
         while (q < lineEnd && isBlank(*q))
             ++q;
+        if (q >= lineEnd)
+            continue;
+        // Most lines lie outside the box by their whole degrees of RA: a
+        // plain field ("123.456789", digits and a point only) holds a value
+        // from its whole part to one more, so it is out when that range
+        // misses both RA ranges, without reading the number.
+        if (const std::optional<unsigned> whole = plainWholePart(q, lineEnd)) {
+            const double lo = *whole, hi = *whole + 1.0;
+            if ((hi < box.raLo || lo > box.raHi) && (hi < box.wrapLo || lo > box.wrapHi))
+                continue;
+        }
         double ra, de;
-        if (q >= lineEnd || !readNumber(q, lineEnd, ra))
+        if (!readNumber(q, lineEnd, ra))
             continue;
         if (!(ra >= box.raLo && ra <= box.raHi) && !(ra >= box.wrapLo && ra <= box.wrapHi))
             continue;
@@ -147,6 +209,43 @@ void ScanZoneText(std::string_view text, const RaDeBox& box, std::vector<QByteAr
     }
 }
 
+namespace {
+
+// Scans a zone file read in pieces into one buffer, kept for the next file
+// and the next call: plain reads of the page cache are several times quicker
+// than the page faults of a mapping. Each piece ends at a line end; the
+// part of a line cut at the end of the buffer is moved to its front and
+// completed by the next read. False when reading fails.
+bool scanFile(QFile& file, const RaDeBox& box, std::vector<QByteArray>& first,
+    std::vector<QByteArray>& wrapped)
+{
+    constexpr std::size_t kPiece = std::size_t(1) << 20;
+    thread_local std::vector<char> buffer;
+    if (buffer.size() < 2 * kPiece)
+        buffer.resize(2 * kPiece);
+    std::size_t kept = 0; // the start of a line carried over
+    while (true) {
+        if (buffer.size() - kept < kPiece)
+            buffer.resize(kept + kPiece); // a line longer than the buffer
+        const qint64 got = file.read(buffer.data() + kept, qint64(buffer.size() - kept));
+        if (got < 0)
+            return false;
+        const std::size_t filled = kept + std::size_t(got);
+        if (got == 0) {
+            // The last line, without a line end.
+            ScanZoneText(std::string_view(buffer.data(), filled), box, first, wrapped);
+            return true;
+        }
+        const char* lastEnd = static_cast<const char*>(memrchr(buffer.data(), '\n', filled));
+        const std::size_t whole = lastEnd ? std::size_t(lastEnd - buffer.data()) + 1 : 0;
+        ScanZoneText(std::string_view(buffer.data(), whole), box, first, wrapped);
+        kept = filled - whole;
+        std::memmove(buffer.data(), buffer.data() + whole, kept);
+    }
+}
+
+} // namespace
+
 bool ReadZoneRecords(const QString& dir, double ra, double de, double field,
     std::vector<QByteArray>& records, QString* error)
 {
@@ -156,23 +255,17 @@ bool ReadZoneRecords(const QString& dir, double ra, double de, double field,
     for (int k : ZoneRange(de, field)) {
         const QString path = zonePath(dir, k);
         QFile file(path);
-        if (!file.open(QIODevice::ReadOnly)) {
+        if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
             if (error)
                 *error = QStringLiteral("Cannot read ") + path;
             ok = false;
             break;
         }
-        const qint64 size = file.size();
-        if (size <= 0)
-            continue;
-        if (const uchar* mapped = file.map(0, size)) {
-            ScanZoneText(std::string_view(reinterpret_cast<const char*>(mapped), std::size_t(size)),
-                box, first, wrapped);
-            file.unmap(const_cast<uchar*>(mapped));
-        } else {
-            const QByteArray all = file.readAll();
-            ScanZoneText(
-                std::string_view(all.constData(), std::size_t(all.size())), box, first, wrapped);
+        if (!scanFile(file, box, first, wrapped)) {
+            if (error)
+                *error = QStringLiteral("Cannot read ") + path;
+            ok = false;
+            break;
         }
     }
     records.reserve(records.size() + first.size() + wrapped.size());

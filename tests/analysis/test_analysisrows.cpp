@@ -13,6 +13,8 @@
 #include "support/fakeserver.h"
 #include "support/scripteddialogs.h"
 
+#include <QThreadPool>
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -73,6 +75,42 @@ TEST(SortRows, HaleBoppRowsAreTheLinesWithAMagnitude)
     EXPECT_GT(withMagnitude, 2000);
     ASSERT_EQ(got.returns.size(), 1);
     EXPECT_EQ(got.returns[0].label, QStringLiteral("1997"));
+}
+
+// The lines are decoded and placed on the threads of Qt's pool: one thread
+// or several give the same rows, lists and count of dropped lines.
+TEST(SortRows, SameRowsOnOneThreadAndOnSeveral)
+{
+    TempWorkDir work;
+    WriteHaleBopp(work);
+    comet hb;
+    hb.LoadComet(QStringLiteral("C/1995 O1"));
+    QStringList lines
+        = dataLines(QStringLiteral("records/C1995O1_HaleBopp_ICQ_GreeneWithBiver.txt"));
+    // A few lines whose date cannot be used, between the others.
+    for (qsizetype i = 100; i < lines.size(); i += 500)
+        lines.insert(i, QString(lines[i]).replace(11, 13, QStringLiteral("1997 02 30.50")));
+    QThreadPool* pool = QThreadPool::globalInstance();
+    const int threads = pool->maxThreadCount();
+    pool->setMaxThreadCount(1);
+    const SortResult alone = sort(lines, hb, true, {}, {});
+    pool->setMaxThreadCount(4);
+    const SortResult several = sort(lines, hb, true, {}, {});
+    pool->setMaxThreadCount(threads);
+    EXPECT_GT(alone.dropped, 0);
+    EXPECT_EQ(several.dropped, alone.dropped);
+    ASSERT_EQ(several.rows.size(), alone.rows.size());
+    for (qsizetype i = 0; i < alone.rows.size(); ++i) {
+        const AnalysisRow& a = alone.rows[i];
+        const AnalysisRow& b = several.rows[i];
+        ASSERT_TRUE(a.jd == b.jd && a.days == b.days && a.r == b.r && a.logr == b.logr
+            && a.dist == b.dist && a.phase == b.phase && a.mag == b.mag && a.ret == b.ret
+            && a.kind == b.kind && a.observer == b.observer && a.uncsign == b.uncsign
+            && a.negsign == b.negsign)
+            << i;
+    }
+    EXPECT_EQ(several.observers, alone.observers);
+    EXPECT_EQ(several.returns, alone.returns);
 }
 
 // The Horizons reference rows: JD, r, delta and phase angle S-T-O.

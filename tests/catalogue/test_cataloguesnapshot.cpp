@@ -72,4 +72,170 @@ TEST(CatalogueSnapshot, ChoosesAsTheFileLookupsForEveryComet)
     }
 }
 
+// The snapshot is kept while the files are unchanged, and read again when
+// one of them changes its size, its modification time or whether it exists.
+// Modification times are set long back, so that the content is not compared.
+
+void setModified(const TempWorkDir& work, const QString& relative, const QDateTime& time)
+{
+    QFile file(work.path() + u'/' + relative);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.setFileTime(time, QFileDevice::FileModificationTime));
+}
+
+const QDateTime kLongAgo(QDate(2025, 1, 1), QTime(12, 0), Qt::UTC);
+
+struct ChangeCase {
+    const char* name;
+    const char* file; // below config-files/
+    QByteArray before;
+    QByteArray after; // empty: the file is removed
+    qint64 secondsLater; // the new modification time, from kLongAgo
+    QString destig; // whose lines tell the change
+    int linesBefore, linesAfter; // of destig in that file
+};
+
+void PrintTo(const ChangeCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+qsizetype linesOf(const CatalogueSnapshot& s, const char* file, const QString& destig)
+{
+    const QString name = QString::fromLatin1(file);
+    if (name == u"Elements.txt")
+        return s.elements(destig).size();
+    if (name == u"CustomElements.dat")
+        return s.custom(destig).size();
+    if (name == u"CometData.dat")
+        return s.cometData(destig).size();
+    return s.magParams(destig).size();
+}
+
+class SnapshotChange : public testing::TestWithParam<ChangeCase> { };
+
+TEST_P(SnapshotChange, ReadsTheFilesAgain)
+{
+    const ChangeCase& c = GetParam();
+    TempWorkDir work;
+    const QString path = QStringLiteral("config-files/") + QString::fromLatin1(c.file);
+    work.write(QStringLiteral("config-files/Elements.txt"),
+        joined({ mpcLine("2026 01 03.0000", "C/2025 A1 (Kept)") }));
+    work.write(path, c.before);
+    setModified(work, path, kLongAgo);
+
+    const CatalogueSnapshot first = CatalogueSnapshot::Read();
+    EXPECT_EQ(linesOf(first, c.file, c.destig), c.linesBefore);
+    // Unchanged: the same data again.
+    const CatalogueSnapshot again = CatalogueSnapshot::Read();
+    EXPECT_EQ(&again.elementLines(), &first.elementLines());
+
+    if (c.after.isEmpty()) {
+        ASSERT_TRUE(QFile::remove(work.path() + u'/' + path));
+    } else {
+        work.write(path, c.after);
+        setModified(work, path, kLongAgo.addSecs(c.secondsLater));
+    }
+    const CatalogueSnapshot changed = CatalogueSnapshot::Read();
+    EXPECT_NE(&changed.elementLines(), &first.elementLines());
+    EXPECT_EQ(linesOf(changed, c.file, c.destig), c.linesAfter);
+    // The snapshot read before keeps its data.
+    EXPECT_EQ(linesOf(first, c.file, c.destig), c.linesBefore);
+}
+
+const QByteArray kOneParam = "2P,15.6,1.8,inf,inf\n";
+const QByteArray kTwoParams = "2P,15.6,1.8,inf,inf\n2P,14.0,2.0,-10,10\n";
+// The same size as kOneParam, another comet.
+const QByteArray kOtherParam = "3P,15.6,1.8,inf,inf\n";
+
+INSTANTIATE_TEST_SUITE_P(Kept, SnapshotChange,
+    testing::Values(ChangeCase { "magparams_grows_same_time", "MagParams.dat", kOneParam,
+                        kTwoParams, 0, "2P", 1, 2 },
+        ChangeCase { "magparams_same_size_new_time", "MagParams.dat", kOneParam, kOtherParam, 60,
+            "2P", 1, 0 },
+        ChangeCase { "magparams_removed", "MagParams.dat", kOneParam, {}, 0, "2P", 1, 0 },
+        ChangeCase { "elements_same_size_new_time", "Elements.txt",
+            joined({ mpcLine("2026 01 03.0000", "C/2025 A1 (Kept)") }),
+            joined({ mpcLine("2026 01 03.0000", "C/2025 A2 (Kept)") }), 1, "C/2025 A1", 1, 0 },
+        ChangeCase { "cometdata_grows", "CometData.dat",
+            joined({ mpcLine("2019 03 15.1000", "2P/Encke") }),
+            joined(
+                { mpcLine("2019 03 15.1000", "2P/Encke"), mpcLine("2016 03 15.1000", "2P/Encke") }),
+            0, "2P", 1, 2 },
+        ChangeCase { "custom_same_size_new_time", "CustomElements.dat",
+            joined({ mpcLine("2027 02 02.0000", "2P/Encke custom") }),
+            joined({ mpcLine("2027 02 02.0000", "4P/Faye custom") }), 3600, "2P", 1, 0 }),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A file written again just after it was read may keep its size and its
+// modification time (file times have a granularity): its content decides.
+TEST(CatalogueSnapshot, RecentFileOfTheSameSizeAndTimeIsComparedByContent)
+{
+    TempWorkDir work;
+    work.write(QStringLiteral("config-files/MagParams.dat"), kOneParam);
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    setModified(work, QStringLiteral("config-files/MagParams.dat"), now);
+    const CatalogueSnapshot first = CatalogueSnapshot::Read();
+    EXPECT_EQ(first.magParams(QStringLiteral("2P")).size(), 1);
+    // Unchanged content: the same data.
+    EXPECT_EQ(&CatalogueSnapshot::Read().elementLines(), &first.elementLines());
+
+    work.write(QStringLiteral("config-files/MagParams.dat"), kOtherParam);
+    setModified(work, QStringLiteral("config-files/MagParams.dat"), now);
+    const CatalogueSnapshot changed = CatalogueSnapshot::Read();
+    EXPECT_EQ(changed.magParams(QStringLiteral("2P")).size(), 0);
+    EXPECT_EQ(changed.magParams(QStringLiteral("3P")).size(), 1);
+}
+
+// The same relative files in another working folder are other files.
+TEST(CatalogueSnapshot, AnotherWorkingFolderIsReadAnew)
+{
+    {
+        TempWorkDir work;
+        work.write(QStringLiteral("config-files/MagParams.dat"), kOneParam);
+        setModified(work, QStringLiteral("config-files/MagParams.dat"), kLongAgo);
+        EXPECT_EQ(CatalogueSnapshot::Read().magParams(QStringLiteral("2P")).size(), 1);
+    }
+    TempWorkDir other;
+    other.write(QStringLiteral("config-files/MagParams.dat"), kOtherParam);
+    setModified(other, QStringLiteral("config-files/MagParams.dat"), kLongAgo);
+    const CatalogueSnapshot s = CatalogueSnapshot::Read();
+    EXPECT_EQ(s.magParams(QStringLiteral("2P")).size(), 0);
+    EXPECT_EQ(s.magParams(QStringLiteral("3P")).size(), 1);
+}
+
+} // namespace
+
+namespace {
+
+// A comet loaded again from the same snapshot is the same choice, and its
+// broken lines are reported at every load, as the file lookups report them.
+TEST(CatalogueSnapshot, KeptChoiceReportsBrokenLinesAtEveryLoad)
+{
+    TempWorkDir work;
+    // A line of 2P whose perihelion distance is no number.
+    QString broken = mpcLine("2023 10 22.5281", "2P/Encke");
+    broken.replace(31, 8, QStringLiteral("nonumber"));
+    work.write(
+        "config-files/Elements.txt", joined({ broken, mpcLine("2023 10 22.5281", "2P/Encke") }));
+    work.write("config-files/CometData.dat", joined({ mpcLine("2010 03 15.1000", "2P/Encke") }));
+    const CatalogueSnapshot snapshot = CatalogueSnapshot::Read();
+    for (int load = 0; load < 2; ++load) {
+        SCOPED_TRACE(load);
+        testing::internal::CaptureStdout();
+        comet fromSnapshot;
+        fromSnapshot.LoadComet(QStringLiteral("2P"), snapshot);
+        const std::string console = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(console,
+            "skipped element line of 2P that cannot be read: " + broken.trimmed().toStdString()
+                + "\n");
+        comet fromFiles;
+        testing::internal::CaptureStdout();
+        fromFiles.LoadComet(QStringLiteral("2P"));
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), console);
+        expectSameComet(fromFiles, fromSnapshot);
+        EXPECT_EQ(fromSnapshot.perihelions.size(), 1);
+    }
+}
+
 } // namespace

@@ -236,6 +236,26 @@ TEST_F(FindElementsTest, NearestSetAndSignedDays)
     }
 }
 
+// The lists of a loaded comet changed afterwards are chosen from as they
+// are then: a MagParams.dat entry added or removed, a perihelion dropped.
+TEST_F(FindElementsTest, ListsChangedAfterTheLoadAreReadAnew)
+{
+    load({ "103P,7.5,2.5,-20,5" });
+    const QString date = QStringLiteral("2023/10/02.0");
+    EXPECT_EQ(c.FindElements(date).elements.mid(90, 6), QStringLiteral("  7.50"));
+    c.magparams << QStringLiteral("103P,6.25,2.0,-15,0");
+    EXPECT_EQ(c.FindElements(date).elements.mid(90, 6), QStringLiteral("  6.25"));
+    c.magparams[1] = QStringLiteral("103P,6.75,2.0,-15,0");
+    EXPECT_EQ(c.FindElements(date).elements.mid(90, 6), QStringLiteral("  6.75"));
+    c.magparams.clear();
+    EXPECT_EQ(
+        c.FindElements(date).elements.mid(90, 6), c.elements.value("2023/10/12.0000").mid(90, 6));
+    const comet copy = c;
+    c.perihelions.removeLast();
+    EXPECT_EQ(c.FindElements(date).perihelion, QStringLiteral("2010/10/28.0000"));
+    EXPECT_EQ(copy.FindElements(date).perihelion, QStringLiteral("2023/10/12.0000"));
+}
+
 // Tables choose the sets of a comet for all their dates at once: each
 // moment gets what it gets alone, also an invalid one (nothing).
 TEST_F(FindElementsTest, SeveralMomentsAsEachAlone)

@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <random>
 
 namespace {
 
@@ -168,3 +171,24 @@ TEST(Moonpos, StaysWithinItsOrbit)
 }
 
 } // namespace
+
+// objradec with the obliquity's sine and cosine taken beforehand gives the
+// same position bit for bit.
+TEST(Objradec, ObliquityTermsGiveTheSamePosition)
+{
+    std::mt19937_64 random(2026);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    for (int i = 0; i < 100000; ++i) {
+        const double r = 0.01 + 50.0 * unit(random);
+        const double lon = (unit(random) - 0.5) * 4.0 * M_PI;
+        const double lat = (unit(random) - 0.5) * M_PI;
+        const double xs = (unit(random) - 0.5) * 2.0, ys = (unit(random) - 0.5) * 2.0;
+        const double eps = 0.4 + 0.02 * unit(random);
+        const auto plain = orbcore::objradec(r, lon, lat, xs, ys, eps);
+        const auto terms = orbcore::objradec(r, lon, lat, xs, ys, orbcore::obliquityterms(eps));
+        ASSERT_EQ(std::bit_cast<std::uint64_t>(plain.ra), std::bit_cast<std::uint64_t>(terms.ra));
+        ASSERT_EQ(std::bit_cast<std::uint64_t>(plain.dec), std::bit_cast<std::uint64_t>(terms.dec));
+        ASSERT_EQ(
+            std::bit_cast<std::uint64_t>(plain.delta), std::bit_cast<std::uint64_t>(terms.delta));
+    }
+}

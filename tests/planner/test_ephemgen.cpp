@@ -16,6 +16,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <limits>
+#include <random>
+#include <string>
 
 namespace {
 
@@ -408,6 +412,139 @@ TEST(PlotGen, CometsWithARowWithTheirPositions)
         EXPECT_LT(std::fabs(sky[i].de), std::fabs(p.de) + 1.0 / 3600.0 + 1e-9);
         EXPECT_EQ(sky[i].de < 0, p.de < 0);
     }
+}
+
+} // namespace
+
+namespace {
+
+// The row text against printf with the row format, for random rows: usual
+// values, values past the widths of their columns, negative values and
+// whole numbers beyond two digits, infinities and NaN.
+// RoundHalfAway to two decimals, as the row text takes the day's fraction.
+double RoundHalfAwayForTest(double value)
+{
+    const double scaled = value * 100.0;
+    return std::round(std::nextafter(scaled, scaled >= 0 ? INFINITY : -INFINITY)) / 100.0;
+}
+
+std::string printedRow(const EphemRow& row)
+{
+    const QTime t = row.local.time();
+    QDate day = row.local.date();
+    double fraction = RoundHalfAwayForTest(t.hour() / 24.0 + t.minute() / 1440.0);
+    if (fraction >= 1.0) {
+        day = day.addDays(1);
+        fraction = 0.0;
+    }
+    const auto parts = [](double v, int& whole, int& minutes, int& seconds) {
+        whole = static_cast<int>(v);
+        const double m = (v - whole) * 60.0;
+        minutes = static_cast<int>(m);
+        seconds = static_cast<int>((m - minutes) * 60.0);
+    };
+    int rh, rm, rs, dd, dm, ds;
+    parts(row.ra, rh, rm, rs);
+    parts(std::abs(row.de), dd, dm, ds);
+    char text[1200];
+    const int n = std::snprintf(text, sizeof text,
+        "%4d-%02d-%05.2f  %02d:%02d:%02d  %c%02d:%02d:%02d  %6.3f %6.3f %3.0f %4.1f %02d:%02d ( "
+        "%5.1f, %4.1f)\n",
+        day.year(), day.month(), day.day() + fraction, rh, rm, rs, std::signbit(row.de) ? '-' : '+',
+        dd, dm, ds, row.r, row.dist, row.elong, row.mag, t.hour(), t.minute(), row.az, row.alt);
+    return std::string(text, std::min(n, 159));
+}
+
+TEST(RowText, AsPrintfForManyRows)
+{
+    std::mt19937_64 random(42);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    const auto pick = [&](double usual, double wide) {
+        switch (random() % 8) {
+        case 0:
+            return wide * (unit(random) - 0.5) * 2.0;
+        case 1:
+            return random() % 2 ? std::numeric_limits<double>::infinity()
+                                : std::numeric_limits<double>::quiet_NaN();
+        case 2:
+            return -usual * unit(random);
+        default:
+            return usual * unit(random);
+        }
+    };
+    for (int i = 0; i < 50000; ++i) {
+        EphemRow row;
+        row.outcome = RowOutcome::Row;
+        const int year = random() % 10 ? 2026 : static_cast<int>(random() % 12000) - 1000;
+        row.local = QDateTime(QDate(year, 1, 1), QTime(0, 0), Qt::UTC)
+                        .addSecs(static_cast<qint64>(random() % (366 * 1440)) * 60);
+        row.ra = random() % 10 ? 24.0 * unit(random) : pick(24.0, 1e4);
+        row.de = random() % 10 ? 180.0 * (unit(random) - 0.5) : pick(90.0, 1e4);
+        if (!std::isfinite(row.ra) || !std::isfinite(row.de))
+            continue; // whole numbers of them would be undefined
+        row.r = pick(10.0, 1e9);
+        row.dist = pick(10.0, 1e9);
+        row.elong = pick(180.0, 1e7);
+        row.mag = pick(25.0, 1e7);
+        row.az = pick(360.0, 1e7);
+        row.alt = pick(90.0, 1e7);
+        ASSERT_EQ(EphemRowText(row).toStdString(), printedRow(row)) << i;
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The planner places a comet at its best time only when the magnitude there
+// may reach the limit. Against a row that always places it (the comet
+// computed with "bestt" and its magnitude at the best time compared with
+// the limit): the same outcome and the same values for every comet of the
+// real list, several dates, sites and magnitude limits.
+TEST(EphemRowFor, MagnitudeBoundKeepsEveryOutcome)
+{
+    TempWorkDir work;
+    writeCatalogue(work, kList2026);
+    const CatalogueSnapshot catalogue = CatalogueSnapshot::Read();
+    const PlannerSite sites[] = { prague, { 151.2, -33.87, 10.0 } };
+    int faint = 0, bright = 0;
+    for (const QString& destig : PlannerDesignations(QString(), catalogue)) {
+        const comet entry = loaded(destig, catalogue);
+        for (int step = 0; step < 3; ++step) {
+            const QDateTime date = utc(2026, 1, 3).addDays(61 * step);
+            const FoundElements found = entry.FindElements(timecvt(cvt2time(date)));
+            if (found.elements.isEmpty())
+                continue;
+            for (const PlannerSite& site : sites) {
+                ephem always;
+                always.readdb(found.elements);
+                always.compute({ double(date.date().year()), double(date.date().month()),
+                                   double(date.date().day()), 0.0 },
+                    ephem::Comet | ephem::Bestt, site.longitude, site.latitude, 18.0);
+                if (always.tz == always.tv)
+                    continue;
+                for (const double magLimit : { 4.0, 8.0, 12.0, 16.0, 20.0, 50.0 }) {
+                    PlannerLimits limits;
+                    limits.magLimit = magLimit;
+                    const EphemRow row = EphemRowFor(entry, date, site, limits);
+                    const bool isFaint = !(always.mag < magLimit);
+                    ASSERT_EQ(row.outcome == RowOutcome::Faint, isFaint)
+                        << destig.toStdString() << " " << magLimit;
+                    (isFaint ? faint : bright) += 1;
+                    if (!isFaint) {
+                        PlannerLimits open;
+                        const EphemRow unlimited = EphemRowFor(entry, date, site, open);
+                        EXPECT_EQ(row.mag, unlimited.mag);
+                        EXPECT_EQ(row.ra, unlimited.ra);
+                        EXPECT_EQ(row.best, unlimited.best);
+                    }
+                }
+            }
+        }
+    }
+    // Both sides of the limit are met many times.
+    EXPECT_GT(faint, 1000);
+    EXPECT_GT(bright, 1000);
 }
 
 } // namespace

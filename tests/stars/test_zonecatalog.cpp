@@ -6,6 +6,7 @@
 #include <QMap>
 #include <QRegularExpression>
 #include <QSet>
+#include <charconv>
 #include <cmath>
 #include <gtest/gtest.h>
 
@@ -218,5 +219,77 @@ TEST(ZoneCatalog, BoxKeepsEveryStarOfTheChart)
         for (const QString& id : onChart)
             lost += kept.contains(id) ? 0 : 1;
         EXPECT_EQ(lost, 0) << "of " << onChart.size();
+    }
+}
+
+// A zone file larger than the reading buffer: the records are those a scan
+// of the whole text finds, in file order, also for lines cut at the ends of
+// the pieces read, a line longer than the buffer and a last line without a
+// line end.
+TEST(ZoneCatalog, LargeZoneFileIsReadAsOneText)
+{
+    TempWorkDir work;
+    QByteArray text;
+    for (int i = 0; text.size() < 5 * 1024 * 1024; ++i) {
+        // Every line of another length, so that the pieces cut lines
+        // anywhere; Dec 11.9-12.1, RA around 150.
+        text += QByteArray::number(30000000 + i) + ' '
+            + QByteArray::number(149.5 + (i % 997) / 997.0, 'f', 6) + ' '
+            + QByteArray::number(11.9 + (i % 13) / 65.0, 'f', 5) + ' ' + QByteArray(i % 37, '7')
+            + "\r\n";
+        if (i == 20000)
+            text += "40000000 150.0 12.0 " + QByteArray(3 * 1024 * 1024, 'x') + '\n';
+    }
+    text += "50000000 150.1 12.01 last";
+    makeCatalogue(work, "cat", { { "zp10.txt", text } });
+
+    const RaDeBox box(150.0, 12.0, 0.5);
+    std::vector<QByteArray> first, wrapped;
+    ScanZoneText(std::string_view(text.constData(), text.size()), box, first, wrapped);
+    ASSERT_GT(first.size(), 10000u);
+    std::vector<QByteArray> records;
+    ASSERT_TRUE(ReadZoneRecords("cat", 150.0, 12.0, 0.5, records));
+    EXPECT_EQ(records, first);
+    EXPECT_TRUE(records.back().startsWith("50000000"));
+    EXPECT_EQ(std::count_if(records.begin(), records.end(),
+                  [](const QByteArray& r) { return r.startsWith("40000000"); }),
+        1);
+}
+
+// RA fields of every spelling: a record is kept exactly when its RA and Dec
+// fields read as numbers put it in the box, whatever its whole degrees say.
+TEST(ZoneCatalog, RaFieldsOfEverySpellingAreReadAsNumbers)
+{
+    const char* spellings[] = { "150.1", "+150.1", "150", "150.", "149.99999", "149.5e0", "1.5e2",
+        "15.01e1", "0150.1", "-150.1", "150.1x", "150.1\t", "000000000150.1", "149", "151",
+        "150.2600000001", "149.7399999999", "nan", "inf", "1e-300", "359.99", "0.0" };
+    std::string text;
+    for (const char* ra : spellings)
+        text += std::string("id ") + ra + " 12.0 rest\n";
+    for (const RaDeBox& box :
+        { RaDeBox(150.0, 12.0, 0.5), RaDeBox(359.9, 12.0, 0.5), RaDeBox(0.1, 12.0, 0.5) }) {
+        std::vector<QByteArray> first, wrapped;
+        ScanZoneText(text, box, first, wrapped);
+        std::vector<QByteArray> expectFirst, expectWrapped;
+        for (const char* ra : spellings) {
+            const std::string line = std::string("id ") + ra + " 12.0 rest";
+            const auto fields = SplitFields(line);
+            const auto value = FieldNumber(fields[1]);
+            // A field that is a number up to a blank counts as one.
+            double v = 0.0;
+            const std::string_view f = fields[1];
+            const char* b = f.data() + (f.front() == '+' ? 1 : 0);
+            const bool number
+                = value || (std::from_chars(b, f.data() + f.size(), v).ptr == f.data() + f.size());
+            if (!number)
+                continue;
+            const int group = FilterRADE(box, value ? *value : v, 12.0);
+            if (group == 1)
+                expectFirst.emplace_back(line.c_str());
+            else if (group == 2)
+                expectWrapped.emplace_back(line.c_str());
+        }
+        EXPECT_EQ(first, expectFirst);
+        EXPECT_EQ(wrapped, expectWrapped);
     }
 }

@@ -578,7 +578,8 @@ void TestMainWindow::everyWorkspaceWholeAtTheDefaultSize()
     QVERIFY(ShowExposed(window, size.width(), size.height()));
     using Show = void (MainWindow::*)();
     for (const Show show : { &MainWindow::showVisual, &MainWindow::showCCD,
-             &MainWindow::showOPlanner, &MainWindow::showAnalyzer }) {
+             &MainWindow::showOPlanner, &MainWindow::showAnalyzer,
+             &MainWindow::showObservations }) {
         (window.*show)();
         auto* workspace = qobject_cast<QScrollArea*>(window.centralWidget());
         QVERIFY(workspace);

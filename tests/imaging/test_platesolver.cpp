@@ -105,26 +105,32 @@ TEST(PlateSolverArguments, HintsBecomeSeparateArguments)
         { "scale only", scaleOnly, "2.4000", "3.6000", "<none>", "<none>", "<none>" },
         { "place without radius", noRadius, "<none>", "<none>", "<none>", "<none>", "<none>" },
     };
+    // The arguments only name these paths; nothing is read or written there.
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString frame = dir.filePath("frame.fits");
+    const QString out = dir.filePath("out");
+    const QString config = dir.filePath("astrometry.cfg");
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         SolveRequest request;
-        const QStringList a = AstrometryNetSolver::Arguments(
-            "/tmp/x/frame.fits", "/tmp/x/out", "/etc/astrometry.cfg", request, row.hints, 60);
+        const QStringList a
+            = AstrometryNetSolver::Arguments(frame, out, config, request, row.hints, 60);
         EXPECT_EQ(after(a, "--scale-low"), row.scaleLow);
         EXPECT_EQ(after(a, "--scale-high"), row.scaleHigh);
         EXPECT_EQ(after(a, "--ra"), row.ra);
         EXPECT_EQ(after(a, "--dec"), row.dec);
         EXPECT_EQ(after(a, "--radius"), row.radius);
         EXPECT_EQ(after(a, "--cpulimit"), "60");
-        EXPECT_EQ(after(a, "--dir"), "/tmp/x/out");
-        EXPECT_EQ(a.last(), "/tmp/x/frame.fits");
+        EXPECT_EQ(after(a, "--dir"), out);
+        EXPECT_EQ(a.last(), frame);
         EXPECT_FALSE(a.contains("--width"));
         EXPECT_FALSE(a.contains("--uniformize"));
-        const QStringList quick = AstrometryNetSolver::Arguments(
-            "/tmp/x/frame.fits", "/tmp/x/out", "/etc/astrometry.cfg", request, row.hints, 60, true);
+        const QStringList quick
+            = AstrometryNetSolver::Arguments(frame, out, config, request, row.hints, 60, true);
         EXPECT_EQ(after(quick, "--uniformize"), "0");
         EXPECT_TRUE(quick.contains("--no-remove-lines"));
-        EXPECT_EQ(quick.last(), "/tmp/x/frame.fits");
+        EXPECT_EQ(quick.last(), frame);
     }
 }
 

@@ -27,10 +27,11 @@ set(OLVEK_INSTALL_DATADIR ${CMAKE_INSTALL_DATADIR}/olvek)
 # when installed, in the source tree when it runs from this build tree.
 file(RELATIVE_PATH OLVEK_BIN_TO_DATA
   ${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR} ${CMAKE_INSTALL_PREFIX}/${OLVEK_INSTALL_DATADIR})
-target_compile_definitions(olvek_common PRIVATE
-  OLVEK_BIN_TO_DATA="${OLVEK_BIN_TO_DATA}"
-  OLVEK_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
-  OLVEK_BUILD_DIR="${PROJECT_BINARY_DIR}")
+# Only the file that needs them is compiled with them, so the library's
+# precompiled header stays usable by every other library.
+set_source_files_properties(${PROJECT_SOURCE_DIR}/app/common/shippedfiles.cpp
+  TARGET_DIRECTORY olvek_common PROPERTIES COMPILE_DEFINITIONS
+  "OLVEK_BIN_TO_DATA=\"${OLVEK_BIN_TO_DATA}\";OLVEK_SOURCE_DIR=\"${PROJECT_SOURCE_DIR}\";OLVEK_BUILD_DIR=\"${PROJECT_BINARY_DIR}\"")
 
 # The program and orbcore. orbcore is private to the program: it goes into
 # lib/olvek/ (no link-time name), which the program's RPATH names relative

@@ -150,10 +150,10 @@ constexpr std::size_t kFine = std::size_t(1) << kShift; // keys in one bin
 // numbers from 1; slot 0 takes every other value and is not used): one pass
 // side by side and without branches. A bin's key and the low bits make the
 // whole key, so these give the exact values of the ranks in those bins.
-std::vector<std::uint32_t> fineCounts(
-    const float* data, std::size_t size, const std::vector<std::uint8_t>& slotOf, std::size_t slots)
+std::vector<std::uint32_t> fineCounts(const float* data, std::size_t size,
+    const std::vector<std::uint8_t>& slotOf, std::size_t slotCount)
 {
-    const std::size_t length = (slots + 1) * kFine;
+    const std::size_t length = (slotCount + 1) * kFine;
     std::vector<std::vector<std::uint32_t>> parts(kPieces);
     ForEachIndex(qsizetype(kPieces), [&](qsizetype k) {
         auto& mine = parts[std::size_t(k)];
@@ -207,17 +207,17 @@ void selectInBins(const float* data, std::size_t size, const std::vector<std::ui
     }
 
     std::vector<std::uint8_t> slotOf(kBins, 0);
-    std::size_t slots = 0;
+    std::size_t slotCount = 0;
     for (std::size_t k = 0; k < nr; ++k)
         if (slotOf[binOf[k]] == 0)
-            slotOf[binOf[k]] = std::uint8_t(++slots);
+            slotOf[binOf[k]] = std::uint8_t(++slotCount);
     std::size_t topBin = kHighFiniteBin;
     while (topBin > 0 && counts[topBin] == 0)
         --topBin;
     if (maxOut && slotOf[topBin] == 0)
-        slotOf[topBin] = std::uint8_t(++slots);
+        slotOf[topBin] = std::uint8_t(++slotCount);
 
-    const std::vector<std::uint32_t> fine = fineCounts(data, size, slotOf, slots);
+    const std::vector<std::uint32_t> fine = fineCounts(data, size, slotOf, slotCount);
     for (std::size_t k = 0; k < nr; ++k)
         out[r.target[k]] = valueInSlot(
             fine.data() + slotOf[binOf[k]] * kFine, binOf[k], r.sorted[k] - binStart[k]);

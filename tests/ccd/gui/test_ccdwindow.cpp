@@ -141,6 +141,42 @@ int countTitle(const ScriptedDialogs& shown, const QString& title)
     return int(shown.titles().count(title));
 }
 
+// The observation dated into 2P's 2024 apparition, where the configured
+// site sees it in a dark sky; true when the date and time check passes.
+bool dateInto2024(CCD& w)
+{
+    w.dateEdit->setText("2024/09/15");
+    w.timeEdit->setText("00:10");
+    return w.onDateTime();
+}
+
+// The V filter and source, then the overlay down to magnitude 16.
+void overlayInV(CCD& w)
+{
+    w.filterCombo->setCurrentIndex(2);
+    w.onFilter(2);
+    w.limitEdit->setText("16");
+    w.overlay();
+}
+
+// A comet record and three star records as measurements leave them
+// (values 30 to 33, star magnitudes 13 to 15, all at 40 degrees).
+void addRecords(CCD& w)
+{
+    RefStar comet;
+    comet.flag = "c";
+    comet.value = 30.0;
+    comet.alt = "40.0";
+    w.session.refstars << comet;
+    for (int i = 0; i < 3; ++i) {
+        RefStar star;
+        star.value = 31.0 + i;
+        star.mag = 13.0 + i;
+        star.alt = "40.0";
+        w.session.refstars << star;
+    }
+}
+
 } // namespace
 
 void TestCcdWindow::init()
@@ -207,9 +243,7 @@ void TestCcdWindow::ltFrameWholeObservation()
     QCOMPARE(w.sourceCombo->currentText(), QString("APASS calc. R mag")); // the camera's 658 nm
     // 2P stood close to the Sun in March 2012: the observation is dated
     // into its 2024 apparition, where the site sees it in a dark sky.
-    w.dateEdit->setText("2024/09/15");
-    w.timeEdit->setText("00:10");
-    QVERIFY(w.onDateTime());
+    QVERIFY(dateInto2024(w));
     QVERIFY(w.dateChecked);
     QVERIFY(w.infoLabels->labels[0]->text().size() > QString("Dist.(AU)= ").size());
     QVERIFY(w.canvas->com_plot->dataCount() <= 1);
@@ -436,7 +470,8 @@ void TestCcdWindow::overlayWithoutTheCatalogueServiceSaysWhy()
     w.limitEdit->setText("16");
     w.overlay();
     QCOMPARE(shown_->titles(), QStringList { "Service not reached" });
-    QVERIFY2(shown_->messages[0].message.startsWith("VizieR could not be reached (http://127.0.0.1:"),
+    QVERIFY2(
+        shown_->messages[0].message.startsWith("VizieR could not be reached (http://127.0.0.1:"),
         qPrintable(shown_->messages[0].message));
     QVERIFY(w.session.starlist.isEmpty());
     // The same limit is not asked again at once (the message took the focus
@@ -559,9 +594,7 @@ void TestCcdWindow::apertureEditRedrawsTheComet()
     CCD& w = *scroll.w;
     QVERIFY(ShowExposed(scroll, 1400, 950));
     openLtFrame(w, *shown_);
-    w.dateEdit->setText("2024/09/15");
-    w.timeEdit->setText("00:10");
-    QVERIFY(w.onDateTime());
+    QVERIFY(dateInto2024(w));
     w.apertureEdit->setText("12");
     shown_->questionAnswers.push_back(true);
     ModalWatch watch([](QWidget* modal) { ClickButton(modal, "Measure Comet Again"); });
@@ -582,23 +615,10 @@ void TestCcdWindow::processNamesAMissingMagMethod()
     ScrollCCD scroll;
     CCD& w = *scroll.w;
     openLtFrame(w, *shown_);
-    w.dateEdit->setText("2024/09/15");
-    w.timeEdit->setText("00:10");
-    QVERIFY(w.onDateTime());
+    QVERIFY(dateInto2024(w));
     work_->write("config-files/magmethods.dat", "APASS B:B,D,AB\n");
     w.filterCombo->setCurrentIndex(2);
-    RefStar comet;
-    comet.flag = "c";
-    comet.value = 30.0;
-    comet.alt = "40.0";
-    w.session.refstars << comet;
-    for (int i = 0; i < 3; ++i) {
-        RefStar star;
-        star.value = 31.0 + i;
-        star.mag = 13.0 + i;
-        star.alt = "40.0";
-        w.session.refstars << star;
-    }
+    addRecords(w);
     for (auto [edit, text] : { std::pair { w.comaEdit, "1.5" }, { w.framesEdit, "1" } })
         edit->setText(text);
     QTest::mouseClick(w.processButton, Qt::LeftButton);
@@ -626,13 +646,8 @@ void TestCcdWindow::pickSuggestedThenProcess()
     CCD& w = *scroll.w;
     QVERIFY(ShowExposed(scroll, 1500, 950));
     openLtFrame(w, *shown_);
-    w.dateEdit->setText("2024/09/15");
-    w.timeEdit->setText("00:10");
-    QVERIFY(w.onDateTime());
-    w.filterCombo->setCurrentIndex(2);
-    w.onFilter(2);
-    w.limitEdit->setText("16");
-    w.overlay();
+    QVERIFY(dateInto2024(w));
+    overlayInV(w);
     QCOMPARE(w.session.starlist.size(), 6);
 
     // Without an aperture nothing is picked.
@@ -701,13 +716,8 @@ void TestCcdWindow::bandChangeRereadsTheMeasuredStars()
     CCD& w = *scroll.w;
     QVERIFY(ShowExposed(scroll, 1400, 950));
     openLtFrame(w, *shown_);
-    w.dateEdit->setText("2024/09/15");
-    w.timeEdit->setText("00:10");
-    QVERIFY(w.onDateTime());
-    w.filterCombo->setCurrentIndex(2);
-    w.onFilter(2);
-    w.limitEdit->setText("16");
-    w.overlay();
+    QVERIFY(dateInto2024(w));
+    overlayInV(w);
     QCOMPARE(w.session.starlist.size(), 5);
     RefStar comet;
     comet.flag = "c";
@@ -766,22 +776,9 @@ void TestCcdWindow::emptyFramesMeanOneFrame()
     ScrollCCD scroll;
     CCD& w = *scroll.w;
     openLtFrame(w, *shown_);
-    w.dateEdit->setText("2024/09/15");
-    w.timeEdit->setText("00:10");
-    QVERIFY(w.onDateTime());
+    QVERIFY(dateInto2024(w));
     w.filterCombo->setCurrentIndex(2);
-    RefStar comet;
-    comet.flag = "c";
-    comet.value = 30.0;
-    comet.alt = "40.0";
-    w.session.refstars << comet;
-    for (int i = 0; i < 3; ++i) {
-        RefStar star;
-        star.value = 31.0 + i;
-        star.mag = 13.0 + i;
-        star.alt = "40.0";
-        w.session.refstars << star;
-    }
+    addRecords(w);
     w.comaEdit->setText("1.5");
     w.framesEdit->clear();
     QString record;

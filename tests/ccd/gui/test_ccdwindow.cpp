@@ -20,6 +20,7 @@
 #include "support/fakeserver.h"
 #include "support/modalwatch.h"
 #include "support/scripteddialogs.h"
+#include "support/vizieranswers.h"
 #include "support/widgetclicks.h"
 #include "support/workdir.h"
 
@@ -66,21 +67,8 @@ private:
 namespace {
 
 const QString kShots = QStringLiteral("ccd/");
-const QString kLt = QStringLiteral("ccd/LT_RATCam_20120312_39_R100.fits");
 
-// Isolated stars of the LT frame and the catalogue V magnitudes given them.
-struct FrameStar {
-    double x, y, v, bv;
-};
-const FrameStar kStars[] = {
-    { 526.81, 386.12, 13.1, 0.62 },
-    { 280.14, 131.19, 13.6, 0.45 },
-    { 925.86, 210.83, 14.0, 0.91 },
-    { 234.83, 803.86, 13.3, 0.55 },
-    { 569.00, 276.49, 14.4, 0.70 },
-};
-
-// The r' magnitudes of the same stars; the third has none.
+// The r' magnitudes of kLtStars; the third has none.
 const double kStarsRprime[] = { 12.7, 13.3, 0.0, 12.9, 14.0 };
 
 // An APASS answer in the service's layout with the stars above (and, with
@@ -88,26 +76,13 @@ const double kStarsRprime[] = { 12.7, 13.3, 0.0, 12.9, 14.0 };
 // magnitudes, or with `rPrime` their r' magnitudes.
 QByteArray apassAnswer(bool brightest = false, bool rPrime = false)
 {
-    const FitsImageFile f = ReadFitsImage(testData(kLt));
-    QByteArray out = "#\n#   VizieR Astronomical Server (fake)\n#\n"
-                     "_r       _RAJ2000     _DEJ2000     B-V    Vmag\n"
-                     "deg      deg          deg          mag    mag\n"
-                     "-------- ------------ ------------ ------ ------\n";
-    QList<FrameStar> stars(std::begin(kStars), std::end(kStars));
+    QList<LtStar> stars(std::begin(kLtStars), std::end(kLtStars));
     if (rPrime)
         for (qsizetype i = 0; i < stars.size(); ++i)
             stars[i].v = kStarsRprime[i];
     if (brightest)
-        stars << FrameStar { 460.0, 79.0, 11.0, 0.6 };
-    for (const FrameStar& s : stars) {
-        if (s.v == 0.0) // no magnitude in this band
-            continue;
-        const auto w = PixToWorld(f.header, s.x, s.y);
-        out += QString::asprintf(
-            "%8.6f %12.8f %+12.8f %6.3f %6.3f\n", 0.01, w->ra, w->de, s.bv, s.v)
-                   .toUtf8();
-    }
-    return out + "#END#\n";
+        stars << LtStar { 460.0, 79.0, 11.0, 0.6 };
+    return VizierApass(ReadFitsImage(testData(kLtFrame)).header, stars);
 }
 
 void writeConfig(const TempWorkDir& work, const QString& camera, const QString& site)
@@ -132,7 +107,7 @@ void rightClick(CCD& w, double x, double y, Qt::KeyboardModifiers mods = {})
 void openLtFrame(CCD& w, ScriptedDialogs& shown)
 {
     w.nameEdit->setText("2P");
-    shown.fileAnswers.push_back(testData(kLt));
+    shown.fileAnswers.push_back(testData(kLtFrame));
     w.loadImage();
 }
 
@@ -234,7 +209,7 @@ void TestCcdWindow::ltFrameWholeObservation()
     QVERIFY(ShowExposed(scroll, 1400, 950));
 
     shown_->textAnswers.push_back(" 2P ");
-    shown_->fileAnswers.push_back(testData(kLt));
+    shown_->fileAnswers.push_back(testData(kLtFrame));
     QTest::mouseClick(w.newObsButton, Qt::LeftButton);
     QCOMPARE(w.nameEdit->text(), QString("2P"));
     QCOMPARE(w.dateEdit->text(), QString("2012/03/12"));
@@ -290,7 +265,7 @@ void TestCcdWindow::ltFrameWholeObservation()
 
     // Three comparison stars.
     for (int i = 1; i <= 3; ++i)
-        rightClick(w, kStars[i].x + 1, kStars[i].y - 1);
+        rightClick(w, kLtStars[i].x + 1, kLtStars[i].y - 1);
     QVERIFY2(shown_->messages.isEmpty(), qPrintable(shown_->titles().join(", ")));
     QCOMPARE(w.session.refstars.size(), 4);
     QCOMPARE(w.canvas->starcirc.size(), 3 + 9);
@@ -305,7 +280,7 @@ void TestCcdWindow::ltFrameWholeObservation()
     QCOMPARE(choices.size(), 2);
     SaveShot(scroll, kShots + "lt-frame.png");
     // The growth curve keeps the pixel size of its own image.
-    const FitsImageFile lt = ReadFitsImage(testData(kLt));
+    const FitsImageFile lt = ReadFitsImage(testData(kLtFrame));
     QCOMPARE(w.session.cometPixelDeg, HeaderPixelScale(lt.header));
 
     // Reduction to the output dialog.
@@ -343,8 +318,8 @@ void TestCcdWindow::ltFrameWholeObservation()
         QCOMPARE(entry->growth.at(radius).flag, point.flag);
     }
     QCOMPARE(entry->pixelDeg, *w.session.cometPixelDeg);
-    QCOMPARE(entry->imagePath, QFileInfo(testData(kLt)).absoluteFilePath());
-    QCOMPARE(entry->imageSize, QFileInfo(testData(kLt)).size());
+    QCOMPARE(entry->imagePath, QFileInfo(testData(kLtFrame)).absoluteFilePath());
+    QCOMPARE(entry->imageSize, QFileInfo(testData(kLtFrame)).size());
     QCOMPARE(entry->wcsSource, QString("FITS header"));
     QVERIFY(!entry->afrho.isEmpty());
 
@@ -405,7 +380,7 @@ void TestCcdWindow::threeImagesOneClick()
     QVERIFY(ShowExposed(scroll, 1400, 950));
     shown_->textAnswers.push_back("2P");
     for (int i = 0; i < 3; ++i)
-        shown_->fileAnswers.push_back(testData(kLt));
+        shown_->fileAnswers.push_back(testData(kLtFrame));
     QTest::mouseClick(w.newObsButton, Qt::LeftButton);
     QTest::mouseClick(w.openButton, Qt::LeftButton);
     QTest::mouseClick(w.openButton, Qt::LeftButton);
@@ -418,14 +393,14 @@ void TestCcdWindow::threeImagesOneClick()
     shown_->messages.clear();
     rightClick(w, 700, 700); // no catalogue star near
     QCOMPARE(countTitle(*shown_, "No star found"), 1);
-    rightClick(w, kStars[1].x, kStars[1].y);
+    rightClick(w, kLtStars[1].x, kLtStars[1].y);
     QVERIFY2(w.session.refstars.size() == 1, qPrintable(shown_->titles().join(", ")));
     // Shift held at the click un-picks it.
-    rightClick(w, kStars[1].x + 2, kStars[1].y, Qt::ShiftModifier);
+    rightClick(w, kLtStars[1].x + 2, kLtStars[1].y, Qt::ShiftModifier);
     QVERIFY(w.session.refstars.isEmpty());
     QCOMPARE(w.canvas->starcirc.size(), 0);
     // The next click without Shift measures again.
-    rightClick(w, kStars[1].x, kStars[1].y);
+    rightClick(w, kLtStars[1].x, kLtStars[1].y);
     QCOMPARE(w.session.refstars.size(), 1);
 }
 
@@ -441,7 +416,7 @@ void TestCcdWindow::aspectRatioRefusalKeepsTheImage()
     QCOMPARE(w.sourceCombo->currentText(), QString("APASS B mag"));
     const double crval = *w.session.header.number("CRVAL1");
     writeConfig(*work_, "Odd;ODD;X;X;2000;1000;9;9;", "Site;10;50;300;0");
-    shown_->fileAnswers.push_back(testData(kLt));
+    shown_->fileAnswers.push_back(testData(kLtFrame));
     w.loadImage();
     QCOMPARE(shown_->titles().last(), QString("Image aspect ratio error"));
     // The refusal gives both sizes.
@@ -451,7 +426,7 @@ void TestCcdWindow::aspectRatioRefusalKeepsTheImage()
     QCOMPARE(*w.session.header.number("CRVAL1"), crval);
     // A camera without a usable resolution: a message, the image kept.
     writeConfig(*work_, "Bad;BAD;X;X;;;9;9;", "Site;10;50;300;0");
-    shown_->fileAnswers.push_back(testData(kLt));
+    shown_->fileAnswers.push_back(testData(kLtFrame));
     w.loadImage();
     QCOMPARE(shown_->titles().last(), QString("Camera error"));
     QCOMPARE(w.session.image.cols, 100);
@@ -560,14 +535,14 @@ void TestCcdWindow::measuringNeedsDateAndTime()
     QCOMPARE(w.canvas->com_plot->dataCount(), 0);
     w.apertureEdit->setText("8");
     w.measureCombo->setCurrentIndex(2);
-    rightClick(w, kStars[1].x, kStars[1].y);
+    rightClick(w, kLtStars[1].x, kLtStars[1].y);
     QCOMPARE(shown_->messages.last().message, QString("Enter date and time first"));
     QVERIFY(w.session.refstars.isEmpty());
     // A saturation level that is not a number is named.
     w.timeEdit->setText("21:33");
     QVERIFY(w.onDateTime());
     w.saturationEdit->setText("high");
-    rightClick(w, kStars[1].x, kStars[1].y);
+    rightClick(w, kLtStars[1].x, kLtStars[1].y);
     QVERIFY(shown_->messages.last().message.startsWith("Saturation level is not a number"));
     QVERIFY(w.session.refstars.isEmpty());
 }
@@ -598,7 +573,7 @@ void TestCcdWindow::apertureEditRedrawsTheComet()
     w.apertureEdit->setText("12");
     shown_->questionAnswers.push_back(true);
     ModalWatch watch([](QWidget* modal) { ClickButton(modal, "Measure Comet Again"); });
-    rightClick(w, kStars[0].x, kStars[0].y);
+    rightClick(w, kLtStars[0].x, kLtStars[0].y);
     QCOMPARE(w.session.refstars.size(), 1);
     QCOMPARE(w.measureCombo->currentText(), QString("Measure Comet"));
     w.apertureEdit->setText("14");
@@ -695,7 +670,7 @@ void TestCcdWindow::pickSuggestedThenProcess()
 
     // Un-picking stays the observer's: a Shift-click removes one.
     w.measureCombo->setCurrentIndex(2);
-    rightClick(w, kStars[1].x, kStars[1].y, Qt::ShiftModifier);
+    rightClick(w, kLtStars[1].x, kLtStars[1].y, Qt::ShiftModifier);
     QCOMPARE(w.session.refstars.size(), 1 + 3);
 
     w.framesEdit->setText("1");
@@ -726,7 +701,7 @@ void TestCcdWindow::bandChangeRereadsTheMeasuredStars()
     w.apertureEdit->setText("6");
     w.measureCombo->setCurrentIndex(2);
     for (int i = 1; i <= 3; ++i)
-        rightClick(w, kStars[i].x + 1, kStars[i].y - 1);
+        rightClick(w, kLtStars[i].x + 1, kLtStars[i].y - 1);
     QVERIFY2(shown_->messages.isEmpty(), qPrintable(shown_->titles().join(", ")));
     auto magnitudes = [&w] {
         QList<double> mags;
@@ -759,7 +734,7 @@ void TestCcdWindow::bandChangeRereadsTheMeasuredStars()
     w.canvas->canvas->replot();
     SaveShot(scroll, kShots + "band-change-r.png");
     // A new star is measured in r'.
-    rightClick(w, kStars[4].x, kStars[4].y);
+    rightClick(w, kLtStars[4].x, kLtStars[4].y);
     QCOMPARE(magnitudes(), (QList<double> { 13.3, 12.9, 14.0 }));
 
     w.sourceCombo->setCurrentIndex(1); // "APASS V mag", chosen directly

@@ -177,13 +177,7 @@ CcdStarFacts MeasureStarFacts(const CcdSession& s, int index, const CcdSuggestIn
 
 QList<int> CcdSuggestions::suggested() const
 {
-    QList<int> out;
-    for (const SuggestScore& s : scores)
-        if (s.suggested)
-            out << s.index;
-    std::sort(
-        out.begin(), out.end(), [&](int a, int b) { return scores[a].rank < scores[b].rank; });
-    return out;
+    return SuggestedByRank(scores);
 }
 
 CcdSuggestions SuggestSessionStars(const CcdSession& session, const CcdSuggestInput& in, int count)

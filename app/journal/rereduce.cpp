@@ -28,6 +28,26 @@ JournalEntry commonEntry(const QString& kind)
     return e;
 }
 
+// The site an entry was reduced for, as the reduction takes it.
+SiteLocation storedSite(const JournalEntry& e)
+{
+    SiteLocation site;
+    site.name = e.siteName;
+    site.lon = e.siteLon;
+    site.lat = e.siteLat;
+    site.elev = e.siteElev;
+    return site;
+}
+
+void setSiteAndObserver(JournalEntry& e, const SiteLocation& site, const QStringList& observer)
+{
+    e.siteName = site.name;
+    e.siteLon = site.lon;
+    e.siteLat = site.lat;
+    e.siteElev = site.elev;
+    e.observer = observer;
+}
+
 ReReduction reReduceVisual(const JournalEntry& old, const QString& extinction)
 {
     ReReduction out;
@@ -64,10 +84,7 @@ ReReduction reReduceVisual(const JournalEntry& old, const QString& extinction)
         return out;
     }
     in.extinction = extinction;
-    in.site.name = old.siteName;
-    in.site.lon = old.siteLon;
-    in.site.lat = old.siteLat;
-    in.site.elev = old.siteElev;
+    in.site = storedSite(old);
     in.observer = old.observer;
     in.circumstances.comet.name = old.cometName;
     in.circumstances.moonAlt = old.moonAlt;
@@ -158,10 +175,7 @@ ReReduction reReduceCcd(const JournalEntry& old, const QString& extinction, cons
     c.time = old.time;
     c.cometName = old.cometName;
     c.elementLine = old.elementLine;
-    c.site.name = old.siteName;
-    c.site.lon = old.siteLon;
-    c.site.lat = old.siteLat;
-    c.site.elev = old.siteElev;
+    c.site = storedSite(old);
     c.observer = old.observer;
     c.telescope = old.telescope;
     c.camera = old.camera;
@@ -277,11 +291,7 @@ JournalEntry VisualEntry(const VisualJournalInput& in)
     e.elementLine = in.circumstances.elementLine;
     e.date = o.date;
     e.time = o.time;
-    e.siteName = in.site.name;
-    e.siteLon = in.site.lon;
-    e.siteLat = in.site.lat;
-    e.siteElev = in.site.elev;
-    e.observer = in.observer;
+    setSiteAndObserver(e, in.site, in.observer);
     e.telescope = o.telescope;
     e.eyepiece = o.eyepiece;
     e.method = o.method;
@@ -318,11 +328,7 @@ JournalEntry CcdEntry(const CcdJournalInput& in)
     e.elementLine = in.elementLine;
     e.date = in.date;
     e.time = in.time;
-    e.siteName = in.site.name;
-    e.siteLon = in.site.lon;
-    e.siteLat = in.site.lat;
-    e.siteElev = in.site.elev;
-    e.observer = in.observer;
+    setSiteAndObserver(e, in.site, in.observer);
     e.telescope = in.telescope;
     e.camera = in.camera;
     e.method = in.method;

@@ -131,6 +131,17 @@ QString SuggestScore::summary() const
     return QStringLiteral("score %1: %2").arg(num(score, 1), parts.join(QStringLiteral("; ")));
 }
 
+QList<int> SuggestedByRank(const QList<SuggestScore>& scores)
+{
+    QList<int> out;
+    for (const SuggestScore& s : scores)
+        if (s.suggested)
+            out << s.index;
+    std::sort(
+        out.begin(), out.end(), [&](int a, int b) { return scores[a].rank < scores[b].rank; });
+    return out;
+}
+
 SuggestScore ScoreVisualStar(const VisualStarFacts& star, const VisualContext& c)
 {
     SuggestScore s;

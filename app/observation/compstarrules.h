@@ -98,6 +98,10 @@ struct SuggestScore {
     QString summary() const;
 };
 
+// The indices of the suggested stars, best rank first. `scores` is in input
+// order (scores[i].index == i), as SuggestVisual and SuggestCcd give it.
+QList<int> SuggestedByRank(const QList<SuggestScore>& scores);
+
 // ---- Visual ------------------------------------------------------------
 
 // What the chart knows about a star.

@@ -29,13 +29,7 @@ VisualStarFacts ChartStarFacts(const ChartStar& star, const QString& catalogue,
 
 QList<int> ChartSuggestions::suggested() const
 {
-    QList<int> out;
-    for (const SuggestScore& s : scores)
-        if (s.suggested)
-            out << s.index;
-    std::sort(
-        out.begin(), out.end(), [&](int a, int b) { return scores[a].rank < scores[b].rank; });
-    return out;
+    return SuggestedByRank(scores);
 }
 
 QList<int> ChartSuggestions::redInRange() const

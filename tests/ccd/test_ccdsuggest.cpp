@@ -12,6 +12,7 @@
 #include "support/fakeserver.h"
 #include "support/localcatalogue.h"
 #include "support/scripteddialogs.h"
+#include "support/vizieranswers.h"
 #include "support/workdir.h"
 
 #include <cmath>
@@ -19,29 +20,14 @@
 
 namespace {
 
-const QString kLt = QStringLiteral("ccd/LT_RATCam_20120312_39_R100.fits");
-
-// Isolated stars of the LT frame (as the CCD window test uses them) with
-// the catalogue V and B-V given them here.
-struct FrameStar {
-    double x, y, v, bv;
-};
-const FrameStar kIsolated[] = {
-    { 526.81, 386.12, 13.1, 0.62 },
-    { 280.14, 131.19, 13.6, 0.45 },
-    { 925.86, 210.83, 14.0, 0.91 },
-    { 234.83, 803.86, 13.3, 0.55 },
-    { 569.00, 276.49, 14.4, 0.70 },
-};
-
 // The LT frame in a session, with the overlay read from a local APASS copy
 // holding `stars` (and nothing from the network).
 class LtFrame {
 public:
-    explicit LtFrame(const QList<FrameStar>& stars)
+    explicit LtFrame(const QList<LtStar>& stars)
     {
         PointServicesAt(server);
-        const FitsImageFile f = ReadFitsImage(testData(kLt));
+        const FitsImageFile f = ReadFitsImage(testData(kLtFrame));
         EXPECT_EQ(f.status, FitsImageFile::Status::Image);
         session.image = f.image;
         session.header = f.header;
@@ -49,7 +35,7 @@ public:
         session.skyLevel = st.sky;
         saturation = st.saturation;
         QList<LocalApassStar> local;
-        for (const FrameStar& s : stars) {
+        for (const LtStar& s : stars) {
             const auto w = PixToWorld(f.header, s.x, s.y);
             EXPECT_TRUE(w.has_value());
             local << LocalApassStar { w->ra, w->de, s.v + s.bv, s.v };
@@ -95,9 +81,9 @@ public:
 };
 
 // The pixel of the largest value: the core of the frame's brightest star.
-FrameStar brightest()
+LtStar brightest()
 {
-    const FitsImageFile f = ReadFitsImage(testData(kLt));
+    const FitsImageFile f = ReadFitsImage(testData(kLtFrame));
     const auto it = std::max_element(f.image.pixels.cbegin(), f.image.pixels.cend());
     const auto at = int(it - f.image.pixels.cbegin());
     return { double(at % f.image.cols), double(at / f.image.cols), 11.0, 0.6 };
@@ -110,7 +96,7 @@ FrameStar brightest()
 // isolated ones are.
 TEST(CcdSuggest, BrightestSaturatedStarIsNeverSuggested)
 {
-    QList<FrameStar> stars(std::begin(kIsolated), std::end(kIsolated));
+    QList<LtStar> stars(std::begin(kLtStars), std::end(kLtStars));
     stars << brightest();
     LtFrame frame(stars);
     ASSERT_EQ(frame.session.starlist.size(), 6);
@@ -140,9 +126,9 @@ TEST(CcdSuggest, BrightestSaturatedStarIsNeverSuggested)
 // 2 points and its place ahead of the other.
 TEST(CcdSuggest, NeighbourInTheSkyRingRanksBelow)
 {
-    const FrameStar a { kIsolated[0].x, kIsolated[0].y, 13.3, 0.65 };
-    const FrameStar b { kIsolated[3].x, kIsolated[3].y, 13.3, 0.65 };
-    const FrameStar ringStar { a.x + 16, a.y, 15.5, 0.65 };
+    const LtStar a { kLtStars[0].x, kLtStars[0].y, 13.3, 0.65 };
+    const LtStar b { kLtStars[3].x, kLtStars[3].y, 13.3, 0.65 };
+    const LtStar ringStar { a.x + 16, a.y, 15.5, 0.65 };
     {
         LtFrame alone({ a, b });
         const CcdSuggestions got
@@ -172,7 +158,7 @@ TEST(CcdSuggest, NeighbourInTheSkyRingRanksBelow)
 // saturated star is not among them and a Shift-click un-picks a suggestion.
 TEST(CcdSuggest, PickSuggestedMeasuresAsClicksDo)
 {
-    QList<FrameStar> stars(std::begin(kIsolated), std::end(kIsolated));
+    QList<LtStar> stars(std::begin(kLtStars), std::end(kLtStars));
     stars << brightest();
     LtFrame frame(stars);
     CcdSession picked = frame.session;

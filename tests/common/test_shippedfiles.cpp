@@ -12,12 +12,6 @@
 
 namespace {
 
-QByteArray contentOf(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 TEST(ShippedFiles, TheElementListIsTheNewestOfTheSourceTree)
 {
     const QString list = ShippedElementsFile();
@@ -25,7 +19,7 @@ TEST(ShippedFiles, TheElementListIsTheNewestOfTheSourceTree)
     EXPECT_EQ(QFileInfo(list).fileName(), "CometEls_epoch2026-01-03.txt");
     EXPECT_EQ(QFileInfo(QFileInfo(list).path()).fileName(), "data");
     // The recorded MPC list of that epoch, byte for byte.
-    EXPECT_EQ(contentOf(list), readTestData("catalogue/CometEls_epoch2026-01-03.txt"));
+    EXPECT_EQ(FileBytes(list), readTestData("catalogue/CometEls_epoch2026-01-03.txt"));
 }
 
 TEST(ShippedFiles, TheUserGuideIsInTheSourceTree)

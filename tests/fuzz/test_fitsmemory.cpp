@@ -6,23 +6,13 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
-namespace {
-
-QByteArray fileBytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-} // namespace
-
 class FitsFromMemory : public testing::TestWithParam<const char*> { };
 
 TEST_P(FitsFromMemory, ReadsAsFromTheFile)
 {
     const QString path = testData(QString::fromLatin1(GetParam()));
     const FitsImageFile disk = ReadFitsImage(path);
-    const FitsImageFile memory = ReadFitsImageData(fileBytes(path));
+    const FitsImageFile memory = ReadFitsImageData(FileBytes(path));
     ASSERT_EQ(disk.status, FitsImageFile::Status::Image) << qPrintable(disk.error);
     EXPECT_EQ(memory.status, disk.status);
     EXPECT_EQ(memory.header.cards(), disk.header.cards());
@@ -37,7 +27,7 @@ INSTANTIATE_TEST_SUITE_P(RealFrames, FitsFromMemory,
 
 TEST(FitsFromMemory, TruncatedDataIsRefused)
 {
-    const QByteArray whole = fileBytes(testData("ccd/ccdproc_sip-wcs.fit"));
+    const QByteArray whole = FileBytes(testData("ccd/ccdproc_sip-wcs.fit"));
     for (const qsizetype size :
         { qsizetype(0), qsizetype(100), qsizetype(2880), whole.size() / 2 }) {
         const FitsImageFile read = ReadFitsImageData(whole.left(size));
@@ -50,7 +40,7 @@ TEST(FitsFromMemory, LastRecordCutAfterTheDataReads)
 {
     // 4 header records and 100 x 50 16-bit pixels: the data end 1520 bytes
     // before the end of the last record.
-    const QByteArray whole = fileBytes(testData("ccd/ccdproc_sip-wcs.fit"));
+    const QByteArray whole = FileBytes(testData("ccd/ccdproc_sip-wcs.fit"));
     const FitsImageFile full = ReadFitsImageData(whole);
     const FitsImageFile cut = ReadFitsImageData(whole.left(4 * 2880 + 100 * 50 * 2));
     ASSERT_EQ(cut.status, FitsImageFile::Status::Image) << qPrintable(cut.error);

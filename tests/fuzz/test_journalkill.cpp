@@ -45,12 +45,6 @@ JournalEntry entry(int i)
     return e;
 }
 
-QByteArray bytesOf(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 void putBytes(const QString& path, const QByteArray& data)
 {
     QFile f(path);
@@ -70,7 +64,7 @@ TEST(KillDuringJournalWrite, LeavesTheEntryWholeOrAbsent)
             ASSERT_TRUE(journal.write(entry(i))) << qPrintable(journal.error());
     }
     ASSERT_FALSE(QFile::exists(path + "-wal"));
-    const QByteArray base = bytesOf(path);
+    const QByteArray base = FileBytes(path);
     const auto prepare = [&] {
         QFile::remove(path + "-wal");
         QFile::remove(path + "-shm");

@@ -33,12 +33,6 @@ using killharness::RunAndKill;
 
 constexpr int kKills = 200; // kills that land before the child ends, per path
 
-QByteArray fileBytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 void putBytes(const QString& path, const QByteArray& data)
 {
     QDir().mkpath(path.section(u'/', 0, -2));
@@ -49,7 +43,7 @@ void putBytes(const QString& path, const QByteArray& data)
 
 QByteArray repeated(const QString& relative, int times)
 {
-    const QByteArray piece = fileBytes(testData(relative));
+    const QByteArray piece = FileBytes(testData(relative));
     EXPECT_FALSE(piece.isEmpty()) << qPrintable(relative);
     return piece.repeated(times);
 }
@@ -94,7 +88,7 @@ TEST_P(KillDuringWrite, LeavesOldOrNewContent)
     QDir().mkpath("comet-data");
 
     path.prepare();
-    const QByteArray oldContent = fileBytes(path.file);
+    const QByteArray oldContent = FileBytes(path.file);
     const QSet<QString> oldEntries = folderEntries(path.file);
     bool failed = false;
     // The new content and the time a whole rewrite takes in a child.
@@ -106,11 +100,11 @@ TEST_P(KillDuringWrite, LeavesOldOrNewContent)
         whole = std::max(whole, Clock::now() - start);
     }
     ASSERT_FALSE(failed) << path.name << ": the rewrite failed";
-    const QByteArray newContent = fileBytes(path.file);
+    const QByteArray newContent = FileBytes(path.file);
     ASSERT_NE(oldContent, newContent) << path.name << ": the rewrite changes nothing";
 
     if (!path.backup.isEmpty()) {
-        ASSERT_EQ(fileBytes(path.backup), oldContent) << path.name << ": no backup of the old file";
+        ASSERT_EQ(FileBytes(path.backup), oldContent) << path.name << ": no backup of the old file";
         QFile::remove(path.backup);
     }
     int kills = 0, leftOld = 0, leftNew = 0, attempts = 0;
@@ -123,14 +117,14 @@ TEST_P(KillDuringWrite, LeavesOldOrNewContent)
         const auto delay = whole * ((attempts * 37) % 220) / 200;
         ++attempts;
         const bool killed = RunAndKill(path.rewrite, delay, &failed);
-        const QByteArray now = fileBytes(path.file);
+        const QByteArray now = FileBytes(path.file);
         ASSERT_TRUE(now == oldContent || now == newContent)
             << path.name << ": killed after "
             << std::chrono::duration<double, std::micro>(delay).count() << " us the file holds "
             << now.size() << " bytes, neither the old " << oldContent.size() << " nor the new "
             << newContent.size();
         if (!path.backup.isEmpty() && QFile::exists(path.backup)) {
-            ASSERT_EQ(fileBytes(path.backup), oldContent)
+            ASSERT_EQ(FileBytes(path.backup), oldContent)
                 << path.name << ": killed after "
                 << std::chrono::duration<double, std::micro>(delay).count()
                 << " us the backup is torn";
@@ -172,7 +166,7 @@ QByteArray customLines(int count)
 
 QStringList cobsLines()
 {
-    return SplitLines(QString::fromUtf8(fileBytes(testData("services/obs_list_C2020F3.icq"))));
+    return SplitLines(QString::fromUtf8(FileBytes(testData("services/obs_list_C2020F3.icq"))));
 }
 
 RecordList telescopes(int count, const QString& tag)

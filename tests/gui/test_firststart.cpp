@@ -26,12 +26,6 @@ namespace {
 
 const QString kListPath = QStringLiteral("/iau/Ephemerides/Comets/Soft00Cmt.txt");
 
-QByteArray contentOf(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 QString Canonical(const QString& path)
 {
     return QFileInfo(path).canonicalFilePath();
@@ -51,7 +45,7 @@ void WriteServicesIn(const QString& folder, const std::function<void()>& write)
 // The built-in copy of an icon, as the program holds it.
 QByteArray BuiltInIcon(const QString& name)
 {
-    return contentOf(IconPath(QStringLiteral("./no-such-folder/") + name, name));
+    return FileBytes(IconPath(QStringLiteral("./no-such-folder/") + name, name));
 }
 
 } // namespace
@@ -103,14 +97,14 @@ void TestFirstStart::shippedListUntilTheFirstDownload()
                  "comet-data", "icons/telescope.png", "icons/obsplanner.png",
                  "icons/observations.png", "exit.png" })
             QVERIFY2(QFileInfo::exists(path), path);
-        QCOMPARE(contentOf(QStringLiteral("icons/analysis.png")),
+        QCOMPARE(FileBytes(QStringLiteral("icons/analysis.png")),
             BuiltInIcon(QStringLiteral("analysis.png")));
-        QCOMPARE(contentOf(QStringLiteral("exit.png")), BuiltInIcon(QStringLiteral("exit.png")));
+        QCOMPARE(FileBytes(QStringLiteral("exit.png")), BuiltInIcon(QStringLiteral("exit.png")));
         // The start folder was left as it was.
         QVERIFY(QDir(menuStart.path()).isEmpty());
 
         // The shipped list, byte for byte, named with its epoch.
-        QCOMPARE(contentOf(QStringLiteral("config-files/Elements.txt")),
+        QCOMPARE(FileBytes(QStringLiteral("config-files/Elements.txt")),
             readTestData(QStringLiteral("catalogue/CometEls_epoch2026-01-03.txt")));
         QCOMPARE(ShippedElementsEpoch(), QString("2026-01-03"));
         QCOMPARE(window.elementsText(),
@@ -129,7 +123,7 @@ void TestFirstStart::shippedListUntilTheFirstDownload()
         QCOMPARE(Canonical(EnterStartFolder()), Canonical(perUser));
         MainWindow window(DataCheck);
         QVERIFY(online.requests().contains(kListPath));
-        QCOMPARE(contentOf(QStringLiteral("config-files/Elements.txt")),
+        QCOMPARE(FileBytes(QStringLiteral("config-files/Elements.txt")),
             readTestData(QStringLiteral("services/Soft00Cmt.txt")));
         QVERIFY(!QFileInfo::exists(QString::fromLatin1(kShippedElementsMarker)));
         QCOMPARE(window.elementsText(), QString());
@@ -141,7 +135,7 @@ void TestFirstStart::shippedListUntilTheFirstDownload()
     {
         EnterStartFolder();
         MainWindow window(DataCheck);
-        QCOMPARE(contentOf(QStringLiteral("config-files/Elements.txt")),
+        QCOMPARE(FileBytes(QStringLiteral("config-files/Elements.txt")),
             readTestData(QStringLiteral("services/Soft00Cmt.txt")));
         QCOMPARE(window.elementsText(), QString());
     }

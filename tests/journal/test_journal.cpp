@@ -14,12 +14,6 @@
 
 namespace {
 
-QByteArray bytesOf(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 void putBytes(const QString& path, const QByteArray& data)
 {
     QFile f(path);
@@ -321,14 +315,14 @@ TEST(Journal, NewerSchemaIsRefusedUntouched)
         db.close();
     }
     QSqlDatabase::removeDatabase("newer");
-    const QByteArray before = bytesOf("comet-data/journal.sqlite");
+    const QByteArray before = FileBytes("comet-data/journal.sqlite");
     const QDateTime modified = QFileInfo("comet-data/journal.sqlite").lastModified();
     Journal journal;
     EXPECT_FALSE(journal.open());
     EXPECT_NE(journal.error().indexOf("newer version"), -1) << qPrintable(journal.error());
     EXPECT_FALSE(journal.write(sampleCcd()));
     EXPECT_FALSE(journal.markSubmitted(1));
-    EXPECT_EQ(bytesOf("comet-data/journal.sqlite"), before);
+    EXPECT_EQ(FileBytes("comet-data/journal.sqlite"), before);
     EXPECT_EQ(QFileInfo("comet-data/journal.sqlite").lastModified(), modified);
     const QString text = JournalProblemText(journal);
     EXPECT_NE(text.indexOf("./comet-data/journal.sqlite"), -1) << qPrintable(text);
@@ -371,14 +365,14 @@ TEST(Journal, DamagedFileIsReportedAndNotOverwritten)
                 ASSERT_TRUE(journal.write(sampleCcd()));
         }
         ASSERT_FALSE(QFileInfo::exists("comet-data/journal.sqlite-wal")) << d.name;
-        const QByteArray damaged = d.apply(bytesOf("comet-data/journal.sqlite"));
+        const QByteArray damaged = d.apply(FileBytes("comet-data/journal.sqlite"));
         putBytes("comet-data/journal.sqlite", damaged);
         Journal journal;
         EXPECT_FALSE(journal.open()) << d.name;
         EXPECT_NE(journal.error().indexOf(d.reason), -1)
             << d.name << ": " << qPrintable(journal.error());
         EXPECT_FALSE(journal.write(sampleCcd())) << d.name;
-        EXPECT_EQ(bytesOf("comet-data/journal.sqlite"), damaged) << d.name;
+        EXPECT_EQ(FileBytes("comet-data/journal.sqlite"), damaged) << d.name;
     }
 }
 
@@ -395,11 +389,11 @@ TEST(Journal, ForeignDatabaseAndReadOnlyFileAreRefused)
         db.close();
     }
     QSqlDatabase::removeDatabase("foreign");
-    const QByteArray before = bytesOf("comet-data/journal.sqlite");
+    const QByteArray before = FileBytes("comet-data/journal.sqlite");
     Journal journal;
     EXPECT_FALSE(journal.open());
     EXPECT_NE(journal.error().indexOf("not an observation journal"), -1);
-    EXPECT_EQ(bytesOf("comet-data/journal.sqlite"), before);
+    EXPECT_EQ(FileBytes("comet-data/journal.sqlite"), before);
 
     if (geteuid() != 0) { // root writes whatever the permissions say
         QFile::remove("comet-data/journal.sqlite");
@@ -435,5 +429,5 @@ TEST(Journal, FullDiskNamesTheReasonAndLeavesThePersonalFile)
 
     const AppendResult appended = AppendPersonal("NOV01", sampleCcd().icq);
     ASSERT_TRUE(appended.ok()) << qPrintable(appended.error);
-    EXPECT_EQ(bytesOf("NOV01.txt"), sampleCcd().icq.toUtf8());
+    EXPECT_EQ(FileBytes("NOV01.txt"), sampleCcd().icq.toUtf8());
 }

@@ -4,7 +4,8 @@
 #include <QFile>
 #include <QFileInfo>
 
-TempWorkDir::TempWorkDir() : previous_(QDir::currentPath())
+TempWorkDir::TempWorkDir()
+    : previous_(QDir::currentPath())
 {
     QDir::setCurrent(dir_.path());
 }
@@ -25,15 +26,18 @@ void TempWorkDir::write(const QString& relative, const QByteArray& content) cons
 
 QByteArray TempWorkDir::read(const QString& relative) const
 {
-    QFile file(dir_.filePath(relative));
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return file.readAll();
+    return FileBytes(dir_.filePath(relative));
 }
 
 bool TempWorkDir::exists(const QString& relative) const
 {
     return QFileInfo::exists(dir_.filePath(relative));
+}
+
+QByteArray FileBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 QString testData(const QString& relative)

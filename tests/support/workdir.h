@@ -26,6 +26,10 @@ private:
     QString previous_;
 };
 
+// The content of the file at `path`, or an empty array when it cannot be
+// read.
+QByteArray FileBytes(const QString& path);
+
 // Path of a checked-in test data file (tests/data/<relative>).
 QString testData(const QString& relative);
 // The content of a checked-in test data file; a missing one stops the test

@@ -22,7 +22,6 @@
 #include "imaging/fitsread.h"
 #include "imaging/gui/imagedialog.h"
 #include "imaging/gui/rangeslider.h"
-#include "imaging/skycoords.h"
 #include "observation/gui/obsoutput.h"
 #include "planner/gui/nightdiagramwindow.h"
 #include "planner/gui/scrollplanner.h"
@@ -30,6 +29,7 @@
 #include "support/fakeserver.h"
 #include "support/modalwatch.h"
 #include "support/scripteddialogs.h"
+#include "support/vizieranswers.h"
 #include "support/widgetclicks.h"
 #include "support/workdir.h"
 #include "visual/gui/mapdialog.h"
@@ -48,7 +48,6 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTextEdit>
-#include <QUrlQuery>
 #include <cstdio>
 #include <cstdlib>
 
@@ -92,26 +91,8 @@ void Shoot(QWidget& widget, const QString& name, int width)
 // stars spread over the chart, brighter ones near its middle.
 QByteArray TychoAnswer(const QString& query)
 {
-    const QUrlQuery q(query);
-    const QStringList c = q.queryItemValue(QStringLiteral("-c")).split(u',');
-    const double ra = c.value(0).toDouble(), de = c.value(1).toDouble();
-    const double field = q.queryItemValue(QStringLiteral("-c.bd")).toDouble();
-    const FitsHeader h = ChartHeader(ra, de, field);
-    QByteArray out = "#\n#   VizieR Astronomical Server (stand-in)\n#\n"
-                     "_r       _RAJ2000     _DEJ2000     VTmag  BTmag  TYC1 TYC2  T\n"
-                     "         \"deg\"        \"deg\"        mag    mag             \n"
-                     "-------- ------------ ------------ ------ ------ ---- ----- -\n";
-    auto row = [&](double x, double y, double vt, double bt, int tyc1) {
-        const auto w = PixToWorld(h, x, y);
-        out += QString::asprintf("%8.6f %12.8f %+12.8f %6.3f %6.3f %4d %5d %1d\n", 0.001 * tyc1,
-            w->ra, w->de, vt, bt, tyc1, 1, 1)
-                   .toUtf8();
-    };
-    const double named[][4]
-        = { { 700, 500, 3.5, 4.0 }, { 1300, 600, 4.6, 5.3 }, { 900, 1000, 5.2, 5.5 } };
-    int n = 101;
-    for (const auto& s : named)
-        row(s[0], s[1], s[2], s[3], n++);
+    QList<TychoStar> stars { { 700, 500, 3.5, 4.0, 101 }, { 1300, 600, 4.6, 5.3, 102 },
+        { 900, 1000, 5.2, 5.5, 103 } };
     // A scatter of fainter stars (a fixed pseudo-random walk over the chart).
     unsigned seed = 12345;
     for (int i = 0; i < 60; ++i) {
@@ -119,39 +100,17 @@ QByteArray TychoAnswer(const QString& query)
         const double x = 60 + (seed >> 8) % 1920;
         seed = seed * 1103515245u + 12345u;
         const double y = 60 + (seed >> 8) % 1400;
-        row(x, y, 5.3 + 0.01 * i, 5.9, 200 + i);
+        stars << TychoStar { x, y, 5.3 + 0.01 * i, 5.9, 200 + i };
     }
-    return out + "#END#\n";
+    return VizierTycho(RequestChart(query), stars);
 }
 
-// Isolated stars of the Liverpool Telescope frame with the magnitudes the
-// APASS stand-in gives them (their positions are the frame's own).
-struct FrameStar {
-    double x, y, v, bv;
-};
-const FrameStar kFrameStars[] = {
-    { 526.81, 386.12, 13.1, 0.62 },
-    { 280.14, 131.19, 13.6, 0.45 },
-    { 925.86, 210.83, 14.0, 0.91 },
-    { 234.83, 803.86, 13.3, 0.55 },
-    { 569.00, 276.49, 14.4, 0.70 },
-};
-const QString kFrame = QStringLiteral("ccd/LT_RATCam_20120312_39_R100.fits");
-
+// The APASS stand-in puts the isolated stars of the Liverpool Telescope
+// frame at their positions of the frame.
 QByteArray ApassAnswer()
 {
-    const FitsImageFile f = ReadFitsImage(testData(kFrame));
-    QByteArray out = "#\n#   VizieR Astronomical Server (stand-in)\n#\n"
-                     "_r       _RAJ2000     _DEJ2000     B-V    Vmag\n"
-                     "deg      deg          deg          mag    mag\n"
-                     "-------- ------------ ------------ ------ ------\n";
-    for (const FrameStar& s : kFrameStars) {
-        const auto w = PixToWorld(f.header, s.x, s.y);
-        out += QString::asprintf(
-            "%8.6f %12.8f %+12.8f %6.3f %6.3f\n", 0.01, w->ra, w->de, s.bv, s.v)
-                   .toUtf8();
-    }
-    return out + "#END#\n";
+    return VizierApass(ReadFitsImage(testData(kLtFrame)).header,
+        QList<LtStar>(std::begin(kLtStars), std::end(kLtStars)));
 }
 
 void Fill(SettingsTab* tab, const QStringList& values)
@@ -273,7 +232,7 @@ void CcdSteps(MainWindow& window, ScriptedDialogs& shown)
     Require(scroll, QStringLiteral("no CCD workspace"));
     CCD& w = *scroll->w;
     shown.textAnswers.push_back(QStringLiteral("2P"));
-    shown.fileAnswers.push_back(testData(kFrame));
+    shown.fileAnswers.push_back(testData(kLtFrame));
     w.newObsButton->click();
     Require(w.session.image.cols == 1024, QStringLiteral("the frame was not loaded"));
     w.dateEdit->setText(QStringLiteral("2024/09/15"));
@@ -288,9 +247,9 @@ void CcdSteps(MainWindow& window, ScriptedDialogs& shown)
     w.apertureEdit->setText(QStringLiteral("12"));
     shown.questionAnswers.push_back(true);
     ModalWatch watch([](QWidget* modal) { ClickButton(modal, QStringLiteral("Measure Stars")); });
-    RightClickAt(w.canvas->canvas, kFrameStars[0].x, kFrameStars[0].y);
+    RightClickAt(w.canvas->canvas, kLtStars[0].x, kLtStars[0].y);
     for (int i = 1; i <= 3; ++i)
-        RightClickAt(w.canvas->canvas, kFrameStars[i].x + 1, kFrameStars[i].y - 1);
+        RightClickAt(w.canvas->canvas, kLtStars[i].x + 1, kLtStars[i].y - 1);
     Require(w.session.refstars.size() == 4, QStringLiteral("stars not measured"));
     // The "Max" slider moved up: a darker sky background.
     w.canvas->smax->setValue(w.canvas->smax->value() * 2);

@@ -20,6 +20,7 @@
 #include "support/fakeserver.h"
 #include "support/modalwatch.h"
 #include "support/scripteddialogs.h"
+#include "support/vizieranswers.h"
 #include "support/widgetclicks.h"
 #include "support/workdir.h"
 
@@ -66,21 +67,8 @@ private:
 namespace {
 
 const QString kShots = QStringLiteral("ccd/");
-const QString kLt = QStringLiteral("ccd/LT_RATCam_20120312_39_R100.fits");
 
-// Isolated stars of the LT frame and the catalogue V magnitudes given them.
-struct FrameStar {
-    double x, y, v, bv;
-};
-const FrameStar kStars[] = {
-    { 526.81, 386.12, 13.1, 0.62 },
-    { 280.14, 131.19, 13.6, 0.45 },
-    { 925.86, 210.83, 14.0, 0.91 },
-    { 234.83, 803.86, 13.3, 0.55 },
-    { 569.00, 276.49, 14.4, 0.70 },
-};
-
-// The r' magnitudes of the same stars; the third has none.
+// The r' magnitudes of kLtStars; the third has none.
 const double kStarsRprime[] = { 12.7, 13.3, 0.0, 12.9, 14.0 };
 
 // An APASS answer in the service's layout with the stars above (and, with
@@ -88,26 +76,13 @@ const double kStarsRprime[] = { 12.7, 13.3, 0.0, 12.9, 14.0 };
 // magnitudes, or with `rPrime` their r' magnitudes.
 QByteArray apassAnswer(bool brightest = false, bool rPrime = false)
 {
-    const FitsImageFile f = ReadFitsImage(testData(kLt));
-    QByteArray out = "#\n#   VizieR Astronomical Server (fake)\n#\n"
-                     "_r       _RAJ2000     _DEJ2000     B-V    Vmag\n"
-                     "deg      deg          deg          mag    mag\n"
-                     "-------- ------------ ------------ ------ ------\n";
-    QList<FrameStar> stars(std::begin(kStars), std::end(kStars));
+    QList<LtStar> stars(std::begin(kLtStars), std::end(kLtStars));
     if (rPrime)
         for (qsizetype i = 0; i < stars.size(); ++i)
             stars[i].v = kStarsRprime[i];
     if (brightest)
-        stars << FrameStar { 460.0, 79.0, 11.0, 0.6 };
-    for (const FrameStar& s : stars) {
-        if (s.v == 0.0) // no magnitude in this band
-            continue;
-        const auto w = PixToWorld(f.header, s.x, s.y);
-        out += QString::asprintf(
-            "%8.6f %12.8f %+12.8f %6.3f %6.3f\n", 0.01, w->ra, w->de, s.bv, s.v)
-                   .toUtf8();
-    }
-    return out + "#END#\n";
+        stars << LtStar { 460.0, 79.0, 11.0, 0.6 };
+    return VizierApass(ReadFitsImage(testData(kLtFrame)).header, stars);
 }
 
 void writeConfig(const TempWorkDir& work, const QString& camera, const QString& site)
@@ -132,13 +107,49 @@ void rightClick(CCD& w, double x, double y, Qt::KeyboardModifiers mods = {})
 void openLtFrame(CCD& w, ScriptedDialogs& shown)
 {
     w.nameEdit->setText("2P");
-    shown.fileAnswers.push_back(testData(kLt));
+    shown.fileAnswers.push_back(testData(kLtFrame));
     w.loadImage();
 }
 
 int countTitle(const ScriptedDialogs& shown, const QString& title)
 {
     return int(shown.titles().count(title));
+}
+
+// The observation dated into 2P's 2024 apparition, where the configured
+// site sees it in a dark sky; true when the date and time check passes.
+bool dateInto2024(CCD& w)
+{
+    w.dateEdit->setText("2024/09/15");
+    w.timeEdit->setText("00:10");
+    return w.onDateTime();
+}
+
+// The V filter and source, then the overlay down to magnitude 16.
+void overlayInV(CCD& w)
+{
+    w.filterCombo->setCurrentIndex(2);
+    w.onFilter(2);
+    w.limitEdit->setText("16");
+    w.overlay();
+}
+
+// A comet record and three star records as measurements leave them
+// (values 30 to 33, star magnitudes 13 to 15, all at 40 degrees).
+void addRecords(CCD& w)
+{
+    RefStar comet;
+    comet.flag = "c";
+    comet.value = 30.0;
+    comet.alt = "40.0";
+    w.session.refstars << comet;
+    for (int i = 0; i < 3; ++i) {
+        RefStar star;
+        star.value = 31.0 + i;
+        star.mag = 13.0 + i;
+        star.alt = "40.0";
+        w.session.refstars << star;
+    }
 }
 
 } // namespace
@@ -198,7 +209,7 @@ void TestCcdWindow::ltFrameWholeObservation()
     QVERIFY(ShowExposed(scroll, 1400, 950));
 
     shown_->textAnswers.push_back(" 2P ");
-    shown_->fileAnswers.push_back(testData(kLt));
+    shown_->fileAnswers.push_back(testData(kLtFrame));
     QTest::mouseClick(w.newObsButton, Qt::LeftButton);
     QCOMPARE(w.nameEdit->text(), QString("2P"));
     QCOMPARE(w.dateEdit->text(), QString("2012/03/12"));
@@ -207,9 +218,7 @@ void TestCcdWindow::ltFrameWholeObservation()
     QCOMPARE(w.sourceCombo->currentText(), QString("APASS calc. R mag")); // the camera's 658 nm
     // 2P stood close to the Sun in March 2012: the observation is dated
     // into its 2024 apparition, where the site sees it in a dark sky.
-    w.dateEdit->setText("2024/09/15");
-    w.timeEdit->setText("00:10");
-    QVERIFY(w.onDateTime());
+    QVERIFY(dateInto2024(w));
     QVERIFY(w.dateChecked);
     QVERIFY(w.infoLabels->labels[0]->text().size() > QString("Dist.(AU)= ").size());
     QVERIFY(w.canvas->com_plot->dataCount() <= 1);
@@ -256,7 +265,7 @@ void TestCcdWindow::ltFrameWholeObservation()
 
     // Three comparison stars.
     for (int i = 1; i <= 3; ++i)
-        rightClick(w, kStars[i].x + 1, kStars[i].y - 1);
+        rightClick(w, kLtStars[i].x + 1, kLtStars[i].y - 1);
     QVERIFY2(shown_->messages.isEmpty(), qPrintable(shown_->titles().join(", ")));
     QCOMPARE(w.session.refstars.size(), 4);
     QCOMPARE(w.canvas->starcirc.size(), 3 + 9);
@@ -271,7 +280,7 @@ void TestCcdWindow::ltFrameWholeObservation()
     QCOMPARE(choices.size(), 2);
     SaveShot(scroll, kShots + "lt-frame.png");
     // The growth curve keeps the pixel size of its own image.
-    const FitsImageFile lt = ReadFitsImage(testData(kLt));
+    const FitsImageFile lt = ReadFitsImage(testData(kLtFrame));
     QCOMPARE(w.session.cometPixelDeg, HeaderPixelScale(lt.header));
 
     // Reduction to the output dialog.
@@ -309,8 +318,8 @@ void TestCcdWindow::ltFrameWholeObservation()
         QCOMPARE(entry->growth.at(radius).flag, point.flag);
     }
     QCOMPARE(entry->pixelDeg, *w.session.cometPixelDeg);
-    QCOMPARE(entry->imagePath, QFileInfo(testData(kLt)).absoluteFilePath());
-    QCOMPARE(entry->imageSize, QFileInfo(testData(kLt)).size());
+    QCOMPARE(entry->imagePath, QFileInfo(testData(kLtFrame)).absoluteFilePath());
+    QCOMPARE(entry->imageSize, QFileInfo(testData(kLtFrame)).size());
     QCOMPARE(entry->wcsSource, QString("FITS header"));
     QVERIFY(!entry->afrho.isEmpty());
 
@@ -371,7 +380,7 @@ void TestCcdWindow::threeImagesOneClick()
     QVERIFY(ShowExposed(scroll, 1400, 950));
     shown_->textAnswers.push_back("2P");
     for (int i = 0; i < 3; ++i)
-        shown_->fileAnswers.push_back(testData(kLt));
+        shown_->fileAnswers.push_back(testData(kLtFrame));
     QTest::mouseClick(w.newObsButton, Qt::LeftButton);
     QTest::mouseClick(w.openButton, Qt::LeftButton);
     QTest::mouseClick(w.openButton, Qt::LeftButton);
@@ -384,14 +393,14 @@ void TestCcdWindow::threeImagesOneClick()
     shown_->messages.clear();
     rightClick(w, 700, 700); // no catalogue star near
     QCOMPARE(countTitle(*shown_, "No star found"), 1);
-    rightClick(w, kStars[1].x, kStars[1].y);
+    rightClick(w, kLtStars[1].x, kLtStars[1].y);
     QVERIFY2(w.session.refstars.size() == 1, qPrintable(shown_->titles().join(", ")));
     // Shift held at the click un-picks it.
-    rightClick(w, kStars[1].x + 2, kStars[1].y, Qt::ShiftModifier);
+    rightClick(w, kLtStars[1].x + 2, kLtStars[1].y, Qt::ShiftModifier);
     QVERIFY(w.session.refstars.isEmpty());
     QCOMPARE(w.canvas->starcirc.size(), 0);
     // The next click without Shift measures again.
-    rightClick(w, kStars[1].x, kStars[1].y);
+    rightClick(w, kLtStars[1].x, kLtStars[1].y);
     QCOMPARE(w.session.refstars.size(), 1);
 }
 
@@ -407,7 +416,7 @@ void TestCcdWindow::aspectRatioRefusalKeepsTheImage()
     QCOMPARE(w.sourceCombo->currentText(), QString("APASS B mag"));
     const double crval = *w.session.header.number("CRVAL1");
     writeConfig(*work_, "Odd;ODD;X;X;2000;1000;9;9;", "Site;10;50;300;0");
-    shown_->fileAnswers.push_back(testData(kLt));
+    shown_->fileAnswers.push_back(testData(kLtFrame));
     w.loadImage();
     QCOMPARE(shown_->titles().last(), QString("Image aspect ratio error"));
     // The refusal gives both sizes.
@@ -417,7 +426,7 @@ void TestCcdWindow::aspectRatioRefusalKeepsTheImage()
     QCOMPARE(*w.session.header.number("CRVAL1"), crval);
     // A camera without a usable resolution: a message, the image kept.
     writeConfig(*work_, "Bad;BAD;X;X;;;9;9;", "Site;10;50;300;0");
-    shown_->fileAnswers.push_back(testData(kLt));
+    shown_->fileAnswers.push_back(testData(kLtFrame));
     w.loadImage();
     QCOMPARE(shown_->titles().last(), QString("Camera error"));
     QCOMPARE(w.session.image.cols, 100);
@@ -436,7 +445,8 @@ void TestCcdWindow::overlayWithoutTheCatalogueServiceSaysWhy()
     w.limitEdit->setText("16");
     w.overlay();
     QCOMPARE(shown_->titles(), QStringList { "Service not reached" });
-    QVERIFY2(shown_->messages[0].message.startsWith("VizieR could not be reached (http://127.0.0.1:"),
+    QVERIFY2(
+        shown_->messages[0].message.startsWith("VizieR could not be reached (http://127.0.0.1:"),
         qPrintable(shown_->messages[0].message));
     QVERIFY(w.session.starlist.isEmpty());
     // The same limit is not asked again at once (the message took the focus
@@ -525,14 +535,14 @@ void TestCcdWindow::measuringNeedsDateAndTime()
     QCOMPARE(w.canvas->com_plot->dataCount(), 0);
     w.apertureEdit->setText("8");
     w.measureCombo->setCurrentIndex(2);
-    rightClick(w, kStars[1].x, kStars[1].y);
+    rightClick(w, kLtStars[1].x, kLtStars[1].y);
     QCOMPARE(shown_->messages.last().message, QString("Enter date and time first"));
     QVERIFY(w.session.refstars.isEmpty());
     // A saturation level that is not a number is named.
     w.timeEdit->setText("21:33");
     QVERIFY(w.onDateTime());
     w.saturationEdit->setText("high");
-    rightClick(w, kStars[1].x, kStars[1].y);
+    rightClick(w, kLtStars[1].x, kLtStars[1].y);
     QVERIFY(shown_->messages.last().message.startsWith("Saturation level is not a number"));
     QVERIFY(w.session.refstars.isEmpty());
 }
@@ -559,13 +569,11 @@ void TestCcdWindow::apertureEditRedrawsTheComet()
     CCD& w = *scroll.w;
     QVERIFY(ShowExposed(scroll, 1400, 950));
     openLtFrame(w, *shown_);
-    w.dateEdit->setText("2024/09/15");
-    w.timeEdit->setText("00:10");
-    QVERIFY(w.onDateTime());
+    QVERIFY(dateInto2024(w));
     w.apertureEdit->setText("12");
     shown_->questionAnswers.push_back(true);
     ModalWatch watch([](QWidget* modal) { ClickButton(modal, "Measure Comet Again"); });
-    rightClick(w, kStars[0].x, kStars[0].y);
+    rightClick(w, kLtStars[0].x, kLtStars[0].y);
     QCOMPARE(w.session.refstars.size(), 1);
     QCOMPARE(w.measureCombo->currentText(), QString("Measure Comet"));
     w.apertureEdit->setText("14");
@@ -582,23 +590,10 @@ void TestCcdWindow::processNamesAMissingMagMethod()
     ScrollCCD scroll;
     CCD& w = *scroll.w;
     openLtFrame(w, *shown_);
-    w.dateEdit->setText("2024/09/15");
-    w.timeEdit->setText("00:10");
-    QVERIFY(w.onDateTime());
+    QVERIFY(dateInto2024(w));
     work_->write("config-files/magmethods.dat", "APASS B:B,D,AB\n");
     w.filterCombo->setCurrentIndex(2);
-    RefStar comet;
-    comet.flag = "c";
-    comet.value = 30.0;
-    comet.alt = "40.0";
-    w.session.refstars << comet;
-    for (int i = 0; i < 3; ++i) {
-        RefStar star;
-        star.value = 31.0 + i;
-        star.mag = 13.0 + i;
-        star.alt = "40.0";
-        w.session.refstars << star;
-    }
+    addRecords(w);
     for (auto [edit, text] : { std::pair { w.comaEdit, "1.5" }, { w.framesEdit, "1" } })
         edit->setText(text);
     QTest::mouseClick(w.processButton, Qt::LeftButton);
@@ -626,13 +621,8 @@ void TestCcdWindow::pickSuggestedThenProcess()
     CCD& w = *scroll.w;
     QVERIFY(ShowExposed(scroll, 1500, 950));
     openLtFrame(w, *shown_);
-    w.dateEdit->setText("2024/09/15");
-    w.timeEdit->setText("00:10");
-    QVERIFY(w.onDateTime());
-    w.filterCombo->setCurrentIndex(2);
-    w.onFilter(2);
-    w.limitEdit->setText("16");
-    w.overlay();
+    QVERIFY(dateInto2024(w));
+    overlayInV(w);
     QCOMPARE(w.session.starlist.size(), 6);
 
     // Without an aperture nothing is picked.
@@ -680,7 +670,7 @@ void TestCcdWindow::pickSuggestedThenProcess()
 
     // Un-picking stays the observer's: a Shift-click removes one.
     w.measureCombo->setCurrentIndex(2);
-    rightClick(w, kStars[1].x, kStars[1].y, Qt::ShiftModifier);
+    rightClick(w, kLtStars[1].x, kLtStars[1].y, Qt::ShiftModifier);
     QCOMPARE(w.session.refstars.size(), 1 + 3);
 
     w.framesEdit->setText("1");
@@ -701,13 +691,8 @@ void TestCcdWindow::bandChangeRereadsTheMeasuredStars()
     CCD& w = *scroll.w;
     QVERIFY(ShowExposed(scroll, 1400, 950));
     openLtFrame(w, *shown_);
-    w.dateEdit->setText("2024/09/15");
-    w.timeEdit->setText("00:10");
-    QVERIFY(w.onDateTime());
-    w.filterCombo->setCurrentIndex(2);
-    w.onFilter(2);
-    w.limitEdit->setText("16");
-    w.overlay();
+    QVERIFY(dateInto2024(w));
+    overlayInV(w);
     QCOMPARE(w.session.starlist.size(), 5);
     RefStar comet;
     comet.flag = "c";
@@ -716,7 +701,7 @@ void TestCcdWindow::bandChangeRereadsTheMeasuredStars()
     w.apertureEdit->setText("6");
     w.measureCombo->setCurrentIndex(2);
     for (int i = 1; i <= 3; ++i)
-        rightClick(w, kStars[i].x + 1, kStars[i].y - 1);
+        rightClick(w, kLtStars[i].x + 1, kLtStars[i].y - 1);
     QVERIFY2(shown_->messages.isEmpty(), qPrintable(shown_->titles().join(", ")));
     auto magnitudes = [&w] {
         QList<double> mags;
@@ -749,7 +734,7 @@ void TestCcdWindow::bandChangeRereadsTheMeasuredStars()
     w.canvas->canvas->replot();
     SaveShot(scroll, kShots + "band-change-r.png");
     // A new star is measured in r'.
-    rightClick(w, kStars[4].x, kStars[4].y);
+    rightClick(w, kLtStars[4].x, kLtStars[4].y);
     QCOMPARE(magnitudes(), (QList<double> { 13.3, 12.9, 14.0 }));
 
     w.sourceCombo->setCurrentIndex(1); // "APASS V mag", chosen directly
@@ -766,22 +751,9 @@ void TestCcdWindow::emptyFramesMeanOneFrame()
     ScrollCCD scroll;
     CCD& w = *scroll.w;
     openLtFrame(w, *shown_);
-    w.dateEdit->setText("2024/09/15");
-    w.timeEdit->setText("00:10");
-    QVERIFY(w.onDateTime());
+    QVERIFY(dateInto2024(w));
     w.filterCombo->setCurrentIndex(2);
-    RefStar comet;
-    comet.flag = "c";
-    comet.value = 30.0;
-    comet.alt = "40.0";
-    w.session.refstars << comet;
-    for (int i = 0; i < 3; ++i) {
-        RefStar star;
-        star.value = 31.0 + i;
-        star.mag = 13.0 + i;
-        star.alt = "40.0";
-        w.session.refstars << star;
-    }
+    addRecords(w);
     w.comaEdit->setText("1.5");
     w.framesEdit->clear();
     QString record;

@@ -17,6 +17,7 @@
 #include "support/fakeserver.h"
 #include "support/modalwatch.h"
 #include "support/scripteddialogs.h"
+#include "support/vizieranswers.h"
 #include "support/widgetclicks.h"
 #include "support/workdir.h"
 #include "visual/gui/mapdialog.h"
@@ -31,7 +32,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTextEdit>
-#include <QUrlQuery>
 #include <QtTest>
 #include <cmath>
 
@@ -86,32 +86,18 @@ const NamedStar kNamed[] = {
     { 1600, 1200, 4.9, 5.0 },
 };
 
-// A Tycho-2 answer in the service's layout for the box of the request: the
-// named stars at their chart positions and 40 fainter ones spread over the
-// chart, away from them.
+// A Tycho-2 answer for the box of the request: the named stars at their
+// chart positions and 40 fainter ones spread over the chart, away from them.
 QByteArray tychoAnswer(const QString& query)
 {
-    const QUrlQuery q(query);
-    const QStringList c = q.queryItemValue("-c").split(',');
-    const double ra = c.value(0).toDouble(), de = c.value(1).toDouble();
-    const double field = q.queryItemValue("-c.bd").toDouble();
-    const FitsHeader h = ChartHeader(ra, de, field);
-    QByteArray out = "#\n#   VizieR Astronomical Server (fake)\n#\n"
-                     "_r       _RAJ2000     _DEJ2000     VTmag  BTmag  TYC1 TYC2  T\n"
-                     "         \"deg\"        \"deg\"        mag    mag             \n"
-                     "-------- ------------ ------------ ------ ------ ---- ----- -\n";
-    auto row = [&](double x, double y, double vt, double bt, int tyc1) {
-        const auto w = PixToWorld(h, x, y);
-        out += QString::asprintf("%8.6f %12.8f %+12.8f %6.3f %6.3f %4d %5d %1d\n", 0.001 * tyc1,
-            w->ra, w->de, vt, bt, tyc1, 1, 1)
-                   .toUtf8();
-    };
+    QList<TychoStar> stars;
     int n = 101;
     for (const NamedStar& s : kNamed)
-        row(s.x, s.y, s.mag, s.bt, n++);
+        stars << TychoStar { s.x, s.y, s.mag, s.bt, n++ };
     for (int i = 0; i < 40; ++i)
-        row(80 + (i % 8) * 260, 60 + (i / 8) * 300, 5.5 + 0.01 * i, 6.0, 200 + i);
-    return out + "#END#\n";
+        stars << TychoStar { 80.0 + (i % 8) * 260, 60.0 + (i / 8) * 300, 5.5 + 0.01 * i, 6.0,
+            200 + i };
+    return VizierTycho(RequestChart(query), stars);
 }
 
 void writeConfig(const TempWorkDir& work, const QString& telescope, const QString& eyepiece)

@@ -41,7 +41,7 @@ FixedBody fixedbody(double ra, double dec, double latitude)
 
 namespace {
 
-    // A prepared body at local sidereal time in the horizon frame: x toward
+    // A prepared body at raw hour angle h in the horizon frame: x toward
     // the south, y toward the west, z toward the zenith.
     struct Horizon {
         double x;
@@ -49,9 +49,8 @@ namespace {
         double z;
     };
 
-    Horizon horizonOf(const FixedBody& b, double siderealTime)
+    Horizon horizonOf(const FixedBody& b, double h)
     {
-        const double h = rawHourAngle(b, siderealTime);
         const double cosH = std::cos(h);
         return { b.sinLat * cosH * b.cosDec - b.cosLat * b.sinDec, std::sin(h) * b.cosDec,
             b.sinLat * b.sinDec + b.cosLat * cosH * b.cosDec };
@@ -70,7 +69,8 @@ namespace {
 
 AzAlt objaltaaz(double siderealTime, double ra, double dec, double latitude)
 {
-    const Horizon p = horizonOf(fixedbody(ra, dec, latitude), siderealTime);
+    const FixedBody b = fixedbody(ra, dec, latitude);
+    const Horizon p = horizonOf(b, rawHourAngle(b, siderealTime));
     double az = deg(std::atan2(p.y, p.x));
     if (az < 0)
         az += 360;
@@ -79,7 +79,12 @@ AzAlt objaltaaz(double siderealTime, double ra, double dec, double latitude)
 
 double objalt(const FixedBody& body, double siderealTime)
 {
-    return refractedAltitude(horizonOf(body, siderealTime));
+    return refractedAltitude(horizonOf(body, rawHourAngle(body, siderealTime)));
+}
+
+double objaltAtHourAngle(const FixedBody& body, double rawHour)
+{
+    return refractedAltitude(horizonOf(body, rawHour));
 }
 
 double hourAngle(const FixedBody& body, double siderealTime)

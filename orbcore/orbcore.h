@@ -238,6 +238,11 @@ double hourAngle(const FixedBody& body, double siderealTime);
    objalt turns the body by (hourAngle is its remainder by 2 pi). */
 double rawHourAngle(const FixedBody& body, double siderealTime);
 
+/* objalt of a prepared body at the raw hour angle (rad) rawHourAngle gives
+   for the sidereal time: bit for bit the same altitude, for a caller that
+   has the hour angle already. */
+double objaltAtHourAngle(const FixedBody& body, double rawHour);
+
 /* How far from the meridian (rad) the hour angle of a prepared body goes
    before its true altitude falls below `floor` (deg): at every |hour angle|
    beyond the result it stands lower. -1 when it stands lower at every hour

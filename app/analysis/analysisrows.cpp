@@ -190,11 +190,9 @@ qsizetype nearest(const PerihelionTable& table, double jd)
 
 } // namespace
 
-SortResult sort(const QStringList& lines, const comet& entry, bool newData,
-    const ObserverList& observers, const ReturnList& returns)
+DecodedLines DecodeLines(const QStringList& lines, const comet& entry)
 {
-    SortResult out;
-    out.returns = returns;
+    DecodedLines out;
 
     // The perihelion table, and one ephemeris object per element set.
     QList<ephem> orbits;
@@ -212,9 +210,6 @@ SortResult sort(const QStringList& lines, const comet& entry, bool newData,
             entry.elements.value(key) };
         orbits << orbit;
     }
-    if (out.returns.isEmpty())
-        for (const PerihelionEntry& p : out.perihelions)
-            out.returns << ReturnEntry { p.label, 0, QString() };
 
     // Each line decoded, side by side: what a row takes of its record.
     struct Decoded {
@@ -280,7 +275,8 @@ SortResult sort(const QStringList& lines, const comet& entry, bool newData,
         places[k] = Place { p, orbit.r, std::log10(orbit.r), orbit.dist, orbit.phase, usable };
     });
 
-    QStringList labels, codes; // in order of first appearance
+    QStringList& labels = out.labels; // in order of first appearance
+    QStringList& codes = out.codes;
     QSet<QString> seenLabels, seenCodes;
     QList<bool> labelled(out.perihelions.size(), false); // perihelions whose label is listed
     QString lastCode; // the observer of the previous row, already listed
@@ -328,21 +324,39 @@ SortResult sort(const QStringList& lines, const comet& entry, bool newData,
         }
         out.rows << std::move(row);
     }
+    return out;
+}
+
+SortResult SortDecoded(const DecodedLines& decoded, bool newData, const ObserverList& observers,
+    const ReturnList& returns)
+{
+    SortResult out;
+    out.rows = decoded.rows;
+    out.perihelions = decoded.perihelions;
+    out.dropped = decoded.dropped;
     if (out.dropped > 0) {
         std::printf("%d observation lines dropped: date or position unusable\n", out.dropped);
         std::fflush(stdout);
     }
-
     if (newData) {
-        out.returns.clear();
-        for (qsizetype i = 0; i < labels.size(); ++i)
-            out.returns << ReturnEntry { labels[i], 1,
+        for (qsizetype i = 0; i < decoded.labels.size(); ++i)
+            out.returns << ReturnEntry { decoded.labels[i], 1,
                 ColorFromEnd(Colorlist(), static_cast<int>(i)) };
     } else {
-        out.returns = updItems(out.returns, labels, Colorlist());
+        out.returns = returns;
+        if (out.returns.isEmpty())
+            for (const PerihelionEntry& p : out.perihelions)
+                out.returns << ReturnEntry { p.label, 0, QString() };
+        out.returns = updItems(out.returns, decoded.labels, Colorlist());
     }
-    out.observers = updObs(observers, codes);
+    out.observers = updObs(observers, decoded.codes);
     return out;
+}
+
+SortResult sort(const QStringList& lines, const comet& entry, bool newData,
+    const ObserverList& observers, const ReturnList& returns)
+{
+    return SortDecoded(DecodeLines(lines, entry), newData, observers, returns);
 }
 
 FormulaList magparams(const QStringList& texts)

@@ -128,6 +128,24 @@ struct SortResult {
 SortResult sort(const QStringList& lines, const comet& entry, bool newData,
     const ObserverList& observers, const ReturnList& returns);
 
+// What `sort` takes of the lines and the comet alone, before the return and
+// observer lists are brought up to date: the rows, the perihelion table,
+// the return labels and observer codes in order of first appearance, and
+// the count of dropped lines. A redraw of unchanged lines reuses it.
+struct DecodedLines {
+    AnalysisRows rows;
+    PerihelionTable perihelions;
+    QStringList labels;
+    QStringList codes;
+    int dropped = 0;
+};
+DecodedLines DecodeLines(const QStringList& lines, const comet& entry);
+
+// `sort` from decoded lines: reports the dropped lines and brings the lists
+// up to date.
+SortResult SortDecoded(const DecodedLines& decoded, bool newData, const ObserverList& observers,
+    const ReturnList& returns);
+
 // The return list brought up to date with the labels present: entries of
 // absent labels removed, present labels without an entry appended enabled
 // with the last colour of `colors` that no remaining entry uses (when none

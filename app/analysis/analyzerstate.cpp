@@ -36,6 +36,7 @@ TextLimits FieldTexts(int kind, const Limits& limits)
 
 void AnalyzerState::clear()
 {
+    decodeCache_ = {};
     returns.clear();
     observers.clear();
     perihelions.clear();
@@ -68,7 +69,7 @@ RedrawOutcome AnalyzerState::redraw(const RedrawInput& in)
     }
 
     // 1. Rows.
-    const SortResult sorted = sort(in.lines, entry, in.newData, observers, returns);
+    const SortResult sorted = SortDecoded(decoded(in.lines), in.newData, observers, returns);
     rows = sorted.rows;
     perihelions = sorted.perihelions;
     returns = sorted.returns;
@@ -151,6 +152,20 @@ RedrawOutcome AnalyzerState::redraw(const RedrawInput& in)
     if (in.newData && measured)
         out.newFields = FieldTexts(in.xKind, out.limits);
     return out;
+}
+
+const DecodedLines& AnalyzerState::decoded(const QStringList& lines)
+{
+    DecodeCache& c = decodeCache_;
+    if (!c.valid || c.lines != lines || c.perihelions != entry.perihelions
+        || c.elements != entry.elements) {
+        c.decoded = DecodeLines(lines, entry);
+        c.lines = lines;
+        c.perihelions = entry.perihelions;
+        c.elements = entry.elements;
+        c.valid = true;
+    }
+    return c.decoded;
 }
 
 AnalysisResult AnalyzerState::analyse(const XRange& range, RangeRead* read) const

@@ -84,4 +84,18 @@ public:
 
     // The correction vector for a magnitude kind.
     Corrections corrections(int distanceFlag) const;
+
+private:
+    // The decoded lines of the last redraw, with the lines and the comet's
+    // element sets they came from: a redraw of the same lines for the same
+    // orbits (a setting changed) does not decode and place them again.
+    struct DecodeCache {
+        QStringList lines;
+        QStringList perihelions;
+        QMap<QString, QString> elements;
+        DecodedLines decoded;
+        bool valid = false;
+    };
+    DecodeCache decodeCache_;
+    const DecodedLines& decoded(const QStringList& lines);
 };

@@ -271,7 +271,29 @@ double meanNotAbove(const float* data, std::size_t size, double threshold)
     std::vector<float> sums(blocks);
     std::vector<unsigned> counts(blocks);
     const auto sumBlocks = [&](std::size_t first, std::size_t last) {
-        for (std::size_t b = first; b < last; ++b) {
+        // Whole blocks eight at a time: each block's sum is still added in
+        // its own order, but eight sums grow side by side instead of one
+        // waiting on the addition before it.
+        constexpr std::size_t kLanes = 8;
+        std::size_t b = first;
+        for (; b + kLanes <= last && (b + kLanes) * kBlock <= size; b += kLanes) {
+            float laneSum[kLanes] = {};
+            unsigned laneCount[kLanes] = {};
+            const float* base = data + b * kBlock;
+            for (std::size_t k = 0; k < kBlock; ++k) {
+                for (std::size_t l = 0; l < kLanes; ++l) {
+                    const float v = base[l * kBlock + k];
+                    const bool in = (v <= limit) & (v >= lowest);
+                    laneSum[l] += in ? v : 0.0f;
+                    laneCount[l] += in;
+                }
+            }
+            for (std::size_t l = 0; l < kLanes; ++l) {
+                sums[b + l] = laneSum[l];
+                counts[b + l] = laneCount[l];
+            }
+        }
+        for (; b < last; ++b) {
             const std::size_t end = std::min(size, (b + 1) * kBlock);
             float blockSum = 0.0f;
             unsigned blockCount = 0;

@@ -100,15 +100,16 @@ QList<DiagCurve> DiagPlotList(int year, int month, int day, double longitude, do
         // raw angle lies above -3 pi): off the exact remainder by rounding
         // only, far less than the margin.
         const double limit = reach + 1e-9;
+        curve.x.reserve(width);
+        curve.y.reserve(width);
         double lst = lst0;
         for (int j = 0; j < width; ++j) {
             lst += step;
-            double h = orbcore::rawHourAngle(body, lst);
-            if (h < -M_PI)
-                h += 2 * M_PI;
+            const double raw = orbcore::rawHourAngle(body, lst);
+            const double h = raw < -M_PI ? raw + 2 * M_PI : raw;
             if (std::abs(h) > limit)
                 continue;
-            const double alt = orbcore::objalt(body, lst);
+            const double alt = orbcore::objaltAtHourAngle(body, raw);
             if (alt > 0) {
                 curve.x << j + 1;
                 curve.y << (90.0 - alt) * height / 90.0;

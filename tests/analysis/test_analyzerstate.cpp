@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 class NeowiseState : public testing::Test {
@@ -73,6 +75,47 @@ TEST_F(NeowiseState, NewDataFillsTheFieldsWithTheObservedLimits)
     RedrawInput none = in;
     none.lines.clear();
     EXPECT_EQ(state.redraw(none).status, RedrawOutcome::NoRows);
+}
+
+// A redraw with the same lines keeps what it decoded before; lines of
+// other content or another orbit are decoded again, and the rows are those
+// `sort` builds from them.
+TEST_F(NeowiseState, RedrawDecodesChangedLinesAndOrbitsAgain)
+{
+    const auto sameRows = [](const AnalysisRows& got, const AnalysisRows& want) {
+        ASSERT_EQ(got.size(), want.size());
+        for (qsizetype i = 0; i < want.size(); ++i) {
+            EXPECT_EQ(got[i].jd, want[i].jd) << i;
+            EXPECT_EQ(got[i].r, want[i].r) << i;
+            EXPECT_EQ(got[i].mag, want[i].mag) << i;
+            EXPECT_EQ(got[i].observer, want[i].observer) << i;
+        }
+    };
+    ASSERT_EQ(state.redraw(in).status, RedrawOutcome::Drawn);
+    RedrawInput again = in;
+    again.newData = false;
+    again.fields = *getranges(state.rows, kAxisDate);
+    state.redraw(again);
+    sameRows(state.rows, sort(in.lines, state.entry, false, {}, {}).rows);
+    const AnalysisRows inOrder = state.rows;
+
+    // The same number of lines in the other order.
+    std::reverse(again.lines.begin(), again.lines.end());
+    state.redraw(again);
+    sameRows(state.rows, sort(again.lines, state.entry, false, {}, {}).rows);
+    ASSERT_GT(state.rows.size(), 1);
+    EXPECT_EQ(state.rows.first().jd, inOrder.last().jd);
+    EXPECT_NE(state.rows.first().jd, inOrder.first().jd);
+    const AnalysisRows reversed = state.rows;
+
+    // Another perihelion distance for the same perihelion.
+    const QString key = state.entry.perihelions.first();
+    const QString before = state.entry.elements[key];
+    state.entry.elements[key].replace(QStringLiteral("0.295056"), QStringLiteral("0.395056"));
+    ASSERT_NE(state.entry.elements[key], before);
+    state.redraw(again);
+    sameRows(state.rows, sort(again.lines, state.entry, false, {}, {}).rows);
+    EXPECT_NE(state.rows.first().r, reversed.first().r);
 }
 
 } // namespace

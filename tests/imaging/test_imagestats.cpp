@@ -30,6 +30,25 @@ ImageStatistics reference(const std::vector<double>& finite)
     return s;
 }
 
+// The sky mean as the statistics define it to the last bit: the finite
+// pixels not above the threshold summed in float over blocks of 1024 pixels
+// in pixel order, the block sums then added in double in block order.
+double blockMean(const std::vector<float>& v, double threshold)
+{
+    double total = 0.0;
+    std::size_t n = 0;
+    for (std::size_t b = 0; b < v.size(); b += 1024) {
+        float sum = 0.0f;
+        for (std::size_t k = b; k < std::min(v.size(), b + 1024); ++k)
+            if (std::isfinite(v[k]) && double(v[k]) <= threshold) {
+                sum += v[k];
+                ++n;
+            }
+        total += sum;
+    }
+    return total / double(n);
+}
+
 ImageArray arrayOf(int rows, int cols, const std::vector<float>& v)
 {
     ImageArray a;
@@ -215,6 +234,7 @@ TEST(ImageStats, SameNumbersAsAFullSortOnRandomImages)
         EXPECT_EQ(got.saturation, want.saturation);
         // The sky is a mean of float pixels, summed in float blocks: float precision.
         EXPECT_NEAR(got.sky, want.sky, 1e-6 * std::max(1.0, std::fabs(want.sky)));
+        EXPECT_EQ(got.sky, blockMean(v, SortedPercentile(finite, 60)));
         for (double p : { 0.0, 5.0, 37.5, 50.0, 60.0, 99.0, 100.0 })
             EXPECT_EQ(Percentiles(v, { p })[0], SortedPercentile(finite, p)) << p;
     }

@@ -80,6 +80,10 @@ TEST(Objalt, TheAltitudeOfObjaltaazBitForBit)
                     ASSERT_EQ(std::memcmp(&alt, &expected, sizeof alt), 0)
                         << "lst " << lst << " ra " << ra << " dec " << dec << " lat " << latitude
                         << ": " << alt << " vs " << expected;
+                    const double atHour
+                        = orbcore::objaltAtHourAngle(body, orbcore::rawHourAngle(body, lst));
+                    ASSERT_EQ(std::memcmp(&atHour, &expected, sizeof atHour), 0)
+                        << "lst " << lst << " ra " << ra << " dec " << dec << " lat " << latitude;
                 }
             }
         }

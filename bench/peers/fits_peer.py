@@ -77,7 +77,7 @@ def main(argv):
         times["load"].append((c, w))
         result, c, w = timed(lambda: stats(image))
         times["stats"].append((c, w))
-        del image
+        image = None  # the frame's memory given back before the next load
         result, c, w = timed(lambda: stats(load(path)))
         times["load+stats"].append((c, w))
     for name, pairs in times.items():

@@ -54,7 +54,6 @@ JournalEntry sampleCcd()
     e.elementLine = QStringLiteral("    2P         2023 10 22.5281  0.3395890 ...");
     e.date = QStringLiteral("2024/09/15");
     e.time = QStringLiteral("00:10");
-    e.siteName = QStringLiteral("Dark; site");
     e.siteName = QStringLiteral("Dark site");
     e.siteLon = 14.123456789;
     e.siteLat = -33.1;

@@ -7,10 +7,12 @@
 // services played by the test suite's fake server: the Minor Planet Center
 // does not answer at first (the shipped element list is used), COBS answers
 // the real C/2020 F3 observations of tests/data, VizieR answers stand-in
-// star lists. It fills the settings dialog, then walks through the four
+// star lists. It fills the settings dialog, then walks through the
 // workspaces with real data of tests/data (the shipped MPC list, the
-// C/2020 F3 elements and COBS observations, a Liverpool Telescope frame) and
-// saves a picture of each step, scaled down, as OUTPUT_FOLDER/<name>.png.
+// C/2020 F3 elements and COBS observations, a Liverpool Telescope frame),
+// ends in the Observations list of the two observations processed on the
+// way, and saves a picture of each step, scaled down, as
+// OUTPUT_FOLDER/<name>.png.
 // scripts/guide-shots runs it under Xvfb.
 #include "analysis/gui/scrollanalyzer.h"
 #include "ccd/gui/scrollccd.h"
@@ -22,6 +24,7 @@
 #include "imaging/fitsread.h"
 #include "imaging/gui/imagedialog.h"
 #include "imaging/gui/rangeslider.h"
+#include "journal/gui/observations.h"
 #include "observation/gui/obsoutput.h"
 #include "planner/gui/nightdiagramwindow.h"
 #include "planner/gui/scrollplanner.h"
@@ -246,14 +249,40 @@ void CcdSteps(MainWindow& window, ScriptedDialogs& shown)
 
     w.apertureEdit->setText(QStringLiteral("12"));
     shown.questionAnswers.push_back(true);
-    ModalWatch watch([](QWidget* modal) { ClickButton(modal, QStringLiteral("Measure Stars")); });
+    bool output = false;
+    ModalWatch watch([&](QWidget* modal) {
+        if (auto* out = qobject_cast<ObsOutput*>(modal)) {
+            output = true;
+            out->reject();
+            return;
+        }
+        ClickButton(modal, QStringLiteral("Measure Stars"));
+    });
     RightClickAt(w.canvas->canvas, kLtStars[0].x, kLtStars[0].y);
-    for (int i = 1; i <= 3; ++i)
-        RightClickAt(w.canvas->canvas, kLtStars[i].x + 1, kLtStars[i].y - 1);
-    Require(w.session.refstars.size() == 4, QStringLiteral("stars not measured"));
+    Require(w.session.refstars.size() == 1, QStringLiteral("comet not measured"));
+    // The comparison stars as the assistant suggests them.
+    w.suggestButton->click();
+    Require(w.session.refstars.size() >= 4,
+        QStringLiteral("suggested stars not picked: ") + shown.titles().join(QStringLiteral(", ")));
     // The "Max" slider moved up: a darker sky background.
     w.canvas->smax->setValue(w.canvas->smax->value() * 2);
     Shoot(window, QStringLiteral("ccd"), 900);
+
+    // Processed, so that the journal holds a CCD entry too.
+    w.framesEdit->setText(QStringLiteral("1"));
+    w.processButton->click();
+    Require(output,
+        QStringLiteral("no CCD output dialog: ") + shown.titles().join(QStringLiteral(", ")));
+}
+
+void ObservationsSteps(MainWindow& window)
+{
+    window.observationsAction->trigger();
+    auto* scroll = qobject_cast<ScrollObservations*>(window.centralWidget());
+    Require(scroll, QStringLiteral("no Observations workspace"));
+    Require(scroll->w->model->rowCount() == 2,
+        QStringLiteral("the journal does not hold the two observations"));
+    Shoot(window, QStringLiteral("observations"), 900);
 }
 
 void AnalyzerSteps(MainWindow& window, ScriptedDialogs& shown)
@@ -354,6 +383,7 @@ int main(int argc, char** argv)
     VisualSteps(window, shown);
     CcdSteps(window, shown);
     AnalyzerSteps(window, shown);
+    ObservationsSteps(window);
 
     for (const QString& path : saved)
         std::printf("%s\n", qUtf8Printable(path));

@@ -152,21 +152,36 @@ public:
     }
 
 private:
+    // A text held in its own shared buffer is known by that buffer: the key
+    // keeps a copy, so the buffer can neither change nor be freed while the
+    // key lives, and the same buffer means the same text. Tables pass the
+    // catalogue's own element texts, so they are neither hashed nor compared
+    // character by character. Any other text (raw or static data) is known
+    // by its characters. The same text in two buffers makes two keys, each
+    // read alike.
     struct Key {
         QString text;
         bool magParams;
         double h0, n;
+        bool byBuffer() const { return text.data_ptr().isMutable(); } // a buffer of its own
         bool operator==(const Key& o) const
         {
             // H0 and n compared bit for bit: each value writes its own text.
-            return magParams == o.magParams && std::memcmp(&h0, &o.h0, sizeof h0) == 0
-                && std::memcmp(&n, &o.n, sizeof n) == 0 && text == o.text;
+            if (magParams != o.magParams || std::memcmp(&h0, &o.h0, sizeof h0) != 0
+                || std::memcmp(&n, &o.n, sizeof n) != 0 || byBuffer() != o.byBuffer())
+                return false;
+            return byBuffer()
+                ? text.constData() == o.text.constData() && text.size() == o.text.size()
+                : text == o.text;
         }
         friend size_t qHash(const Key& k, size_t seed = 0)
         {
             quint64 h, n;
             std::memcpy(&h, &k.h0, sizeof h);
             std::memcpy(&n, &k.n, sizeof n);
+            if (k.byBuffer())
+                return qHashMulti(
+                    seed, quintptr(k.text.constData()), k.text.size(), k.magParams, h, n);
             return qHashMulti(seed, k.text, k.magParams, h, n);
         }
     };

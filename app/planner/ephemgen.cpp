@@ -137,55 +137,73 @@ public:
     const std::optional<ephem>& of(const QString& text, bool magParams, double h0, double n)
     {
         const Key key { text, magParams, magParams ? h0 : 0.0, magParams ? n : 0.0 };
-        if (const auto it = read_.constFind(key); it != read_.cend())
-            return *it;
-        if (read_.size() > 20000)
+        const BufferKey bufferKey { key };
+        const bool ownBuffer = text.data_ptr().isMutable();
+        if (ownBuffer)
+            if (const auto it = byBuffer_.constFind(bufferKey); it != byBuffer_.cend())
+                return *it;
+        if (read_.size() > 20000) {
             read_.clear();
-        std::optional<ephem> elements;
-        try {
-            ephem e;
-            e.readdb(magParams ? WithMagParams(text, h0, n) : text);
-            elements = std::move(e);
-        } catch (const InputError&) {
+            byBuffer_.clear();
         }
-        return *read_.insert(key, std::move(elements));
+        auto it = read_.constFind(key);
+        if (it == read_.cend()) {
+            std::optional<ephem> elements;
+            try {
+                ephem e;
+                e.readdb(magParams ? WithMagParams(text, h0, n) : text);
+                elements = std::move(e);
+            } catch (const InputError&) {
+            }
+            it = read_.insert(key, std::move(elements));
+        }
+        if (!ownBuffer)
+            return *it;
+        return *byBuffer_.insert(bufferKey, *it);
     }
 
 private:
-    // A text held in its own shared buffer is known by that buffer: the key
-    // keeps a copy, so the buffer can neither change nor be freed while the
-    // key lives, and the same buffer means the same text. Tables pass the
-    // catalogue's own element texts, so they are neither hashed nor compared
-    // character by character. Any other text (raw or static data) is known
-    // by its characters. The same text in two buffers makes two keys, each
-    // read alike.
     struct Key {
         QString text;
         bool magParams;
         double h0, n;
-        bool byBuffer() const { return text.data_ptr().isMutable(); } // a buffer of its own
-        bool operator==(const Key& o) const
+        bool sameNumbers(const Key& o) const
         {
             // H0 and n compared bit for bit: each value writes its own text.
-            if (magParams != o.magParams || std::memcmp(&h0, &o.h0, sizeof h0) != 0
-                || std::memcmp(&n, &o.n, sizeof n) != 0 || byBuffer() != o.byBuffer())
-                return false;
-            return byBuffer()
-                ? text.constData() == o.text.constData() && text.size() == o.text.size()
-                : text == o.text;
+            return magParams == o.magParams && std::memcmp(&h0, &o.h0, sizeof h0) == 0
+                && std::memcmp(&n, &o.n, sizeof n) == 0;
         }
+        bool operator==(const Key& o) const { return sameNumbers(o) && text == o.text; }
         friend size_t qHash(const Key& k, size_t seed = 0)
         {
             quint64 h, n;
             std::memcpy(&h, &k.h0, sizeof h);
             std::memcpy(&n, &k.n, sizeof n);
-            if (k.byBuffer())
-                return qHashMulti(
-                    seed, quintptr(k.text.constData()), k.text.size(), k.magParams, h, n);
             return qHashMulti(seed, k.text, k.magParams, h, n);
         }
     };
+    // A text in a buffer of its own is also known by that buffer: the key
+    // keeps a copy, so the buffer can neither change nor be freed while the
+    // key lives, and the same buffer means the same text. Tables pass the
+    // catalogue's own element texts, which are then neither hashed nor
+    // compared character by character; a catalogue read anew brings new
+    // buffers, found once by their characters in read_.
+    struct BufferKey : Key {
+        bool operator==(const BufferKey& o) const
+        {
+            return sameNumbers(o) && text.constData() == o.text.constData()
+                && text.size() == o.text.size();
+        }
+        friend size_t qHash(const BufferKey& k, size_t seed = 0)
+        {
+            quint64 h, n;
+            std::memcpy(&h, &k.h0, sizeof h);
+            std::memcpy(&n, &k.n, sizeof n);
+            return qHashMulti(seed, quintptr(k.text.constData()), k.text.size(), k.magParams, h, n);
+        }
+    };
     QHash<Key, std::optional<ephem>> read_;
+    QHash<BufferKey, std::optional<ephem>> byBuffer_;
 };
 
 // The elements of a comet's chosen sets.

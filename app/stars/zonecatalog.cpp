@@ -1,6 +1,7 @@
 #include "stars/zonecatalog.h"
 
 #include "common/numread.h"
+#include "common/parallel.h"
 
 #include <QDir>
 #include <QFile>
@@ -211,6 +212,38 @@ void ScanZoneText(std::string_view text, const RaDeBox& box, std::vector<QByteAr
 
 namespace {
 
+// ScanZoneText over a piece of whole lines, in parts side by side: the
+// parts end at line ends and their lines are appended in file order, so
+// the records come out as from one scan.
+void scanParts(std::string_view text, const RaDeBox& box, std::vector<QByteArray>& first,
+    std::vector<QByteArray>& wrapped)
+{
+    constexpr std::size_t kParts = 4;
+    constexpr std::size_t kSmall = std::size_t(1) << 16;
+    if (text.size() < kSmall) {
+        ScanZoneText(text, box, first, wrapped);
+        return;
+    }
+    std::size_t bounds[kParts + 1] = { 0 };
+    for (std::size_t k = 1; k < kParts; ++k) {
+        const std::size_t from = std::max(bounds[k - 1], text.size() * k / kParts);
+        const std::size_t nl = text.find('\n', from);
+        bounds[k] = nl == std::string_view::npos ? text.size() : nl + 1;
+    }
+    bounds[kParts] = text.size();
+    std::vector<QByteArray> partFirst[kParts], partWrapped[kParts];
+    ForEachIndex(qsizetype(kParts), [&](qsizetype k) {
+        const std::size_t from = bounds[k], to = bounds[k + 1];
+        ScanZoneText(text.substr(from, to - from), box, partFirst[k], partWrapped[k]);
+    });
+    for (std::size_t k = 0; k < kParts; ++k) {
+        first.insert(first.end(), std::make_move_iterator(partFirst[k].begin()),
+            std::make_move_iterator(partFirst[k].end()));
+        wrapped.insert(wrapped.end(), std::make_move_iterator(partWrapped[k].begin()),
+            std::make_move_iterator(partWrapped[k].end()));
+    }
+}
+
 // Scans a zone file read in pieces into one buffer, kept for the next file
 // and the next call: plain reads of the page cache are several times quicker
 // than the page faults of a mapping. Each piece ends at a line end; the
@@ -238,7 +271,7 @@ bool scanFile(QFile& file, const RaDeBox& box, std::vector<QByteArray>& first,
         }
         const char* lastEnd = static_cast<const char*>(memrchr(buffer.data(), '\n', filled));
         const std::size_t whole = lastEnd ? std::size_t(lastEnd - buffer.data()) + 1 : 0;
-        ScanZoneText(std::string_view(buffer.data(), whole), box, first, wrapped);
+        scanParts(std::string_view(buffer.data(), whole), box, first, wrapped);
         kept = filled - whole;
         std::memmove(buffer.data(), buffer.data() + whole, kept);
     }

@@ -155,7 +155,7 @@ public:
                 elements = std::move(e);
             } catch (const InputError&) {
             }
-            it = read_.insert(key, std::move(elements));
+            it = read_.insert(key, elements);
         }
         if (!ownBuffer)
             return *it;

@@ -142,6 +142,10 @@ public:
         if (ownBuffer)
             if (const auto it = byBuffer_.constFind(bufferKey); it != byBuffer_.cend())
                 return *it;
+        // Both stay bounded. Every catalogue read anew brings new buffers for
+        // texts read before, so the buffers are let go on their own.
+        if (byBuffer_.size() > 20000)
+            byBuffer_.clear();
         if (read_.size() > 20000) {
             read_.clear();
             byBuffer_.clear();

@@ -256,6 +256,36 @@ TEST(ZoneCatalog, LargeZoneFileIsReadAsOneText)
         1);
 }
 
+// A box across RA 0 on a large file: the records of both sides of RA 0
+// come in file order, the first side before the wrapped one, as from one
+// scan of the whole text.
+TEST(ZoneCatalog, LargeFileAcrossRaZeroKeepsFileOrder)
+{
+    TempWorkDir work;
+    QByteArray text;
+    for (int i = 0; text.size() < 3 * 1024 * 1024; ++i) {
+        const double ra = (i % 3 == 0) ? 359.8 + (i % 89) / 500.0
+            : (i % 3 == 1)             ? (i % 71) / 400.0
+                                       : 180.0;
+        text += QByteArray::number(60000000 + i) + ' ' + QByteArray::number(ra, 'f', 6) + ' '
+            + QByteArray::number(11.95 + (i % 7) / 70.0, 'f', 5) + ' ' + QByteArray(i % 29, '5')
+            + '\n';
+    }
+    makeCatalogue(work, "cat", { { "zp10.txt", text } });
+
+    const RaDeBox box(0.05, 12.0, 0.5);
+    ASSERT_LT(box.raLo, 0.0); // the box runs across RA 0
+    std::vector<QByteArray> first, wrapped;
+    ScanZoneText(std::string_view(text.constData(), text.size()), box, first, wrapped);
+    ASSERT_GT(first.size(), 1000u);
+    ASSERT_GT(wrapped.size(), 1000u);
+    std::vector<QByteArray> expected = first;
+    expected.insert(expected.end(), wrapped.begin(), wrapped.end());
+    std::vector<QByteArray> records;
+    ASSERT_TRUE(ReadZoneRecords("cat", 0.05, 12.0, 0.5, records));
+    EXPECT_EQ(records, expected);
+}
+
 // RA fields of every spelling: a record is kept exactly when its RA and Dec
 // fields read as numbers put it in the box, whatever its whole degrees say.
 TEST(ZoneCatalog, RaFieldsOfEverySpellingAreReadAsNumbers)

@@ -5,12 +5,12 @@
 // and on 2 threads; its times are wall-clock times and its CPU column counts
 // every thread of the process.
 #include "analysis/analyzerstate.h"
+#include "poolthreads.h"
 #include "records/obsfiles.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include <QThreadPool>
 
 #include <benchmark/benchmark.h>
 
@@ -51,21 +51,6 @@ QStringList neowiseLines(int count)
     }
     return lines;
 }
-
-// Qt's pool limited to `threads` for a benchmark's run (the rows of the
-// redraw are decoded and placed on the pool's threads).
-class PoolThreads {
-public:
-    explicit PoolThreads(qint64 threads)
-        : previous_(QThreadPool::globalInstance()->maxThreadCount())
-    {
-        QThreadPool::globalInstance()->setMaxThreadCount(static_cast<int>(threads));
-    }
-    ~PoolThreads() { QThreadPool::globalInstance()->setMaxThreadCount(previous_); }
-
-private:
-    int previous_;
-};
 
 class WorkDir {
 public:

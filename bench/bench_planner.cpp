@@ -13,11 +13,11 @@
 #include "planner/ephemgen.h"
 #include "planner/nightdiagram.h"
 #include "planner/plannercomets.h"
+#include "poolthreads.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include <QThreadPool>
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -96,19 +96,6 @@ const Catalogue& catalogue()
 
 const PlannerSite prague { 14.42, 50.08, 1.0 };
 
-// The pool limited to `threads` for a benchmark's run.
-class PoolThreads {
-public:
-    explicit PoolThreads(qint64 threads)
-        : previous_(QThreadPool::globalInstance()->maxThreadCount())
-    {
-        QThreadPool::globalInstance()->setMaxThreadCount(static_cast<int>(threads));
-    }
-    ~PoolThreads() { QThreadPool::globalInstance()->setMaxThreadCount(previous_); }
-
-private:
-    int previous_;
-};
 const QDateTime start(QDate(2026, 1, 3), QTime(0, 0), Qt::UTC);
 
 void BM_EphemGenWholeList4Weeks(benchmark::State& state)
